@@ -1,0 +1,324 @@
+#include "app/frmprincipal.h"
+
+#include "app/visoes.h"
+#include "editor/comandoslembrete.h"
+#include "platform/barrastatus.h"
+#include "platform/configuracoes.h"
+#include "platform/formularios.h"
+#include "platform/listavisao.h"
+#include "platform/mensagem.h"
+#include "platform/modelolista.h"
+#include "platform/relogio.h"
+#include "platform/site.h"
+#include "preferences/comandospreferencias.h"
+#include "reports/comandosrelatorio.h"
+#include "store/falhabanco.h"
+#include "store/lembretes.h"
+#include "store/modgeral.h"
+#include "tools/comandosferramentas.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using formularios::px;
+
+namespace {
+
+frmprincipal* instancia = nullptr;
+
+const QString secaovisao = QStringLiteral("Preferencias");
+const QString chavevisao = QStringLiteral("Exibir");
+
+QAction* acao(QObject* dono, const char* nome, const QString& legenda)
+{
+    auto* a = new QAction(legenda, dono);
+    a->setObjectName(QLatin1String(nome));
+    return a;
+}
+
+} // namespace
+
+frmprincipal::frmprincipal(QWidget* parent) : QMainWindow(parent)
+{
+    instancia = this;
+    setObjectName(QStringLiteral("frmprincipal"));
+    setWindowTitle(QStringLiteral("System of Quopla  -  ") + site::dominio());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+
+    modgeral::definirrelator([this](const QString& titulo, const QString& texto) {
+        mensagem::mostrar(isVisible() ? this : nullptr, mensagem::Icone::Critico, titulo, texto);
+    });
+
+    montarcontroles();
+    montarmenus();
+    formularios::registrar(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmprincipal::aojanelaativa);
+
+    Form_Load();
+}
+
+frmprincipal::~frmprincipal()
+{
+    if (instancia == this)
+        instancia = nullptr;
+}
+
+frmprincipal* frmprincipal::principal()
+{
+    return instancia;
+}
+
+void frmprincipal::montarcontroles()
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("areacliente"));
+    area->setFixedSize(px(8175), px(6240));
+    setCentralWidget(area);
+
+    m_toolbar = new QToolBar(area);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    m_toolbar->setGeometry(0, 0, px(8175), px(630));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const std::pair<const char*, const char*> botoes[] = {{"novo", "New reminder"},
+                                                          {"editar", "Edit reminder"},
+                                                          {"remover", "Remove reminder"},
+                                                          {"preferencias", "Preferences"},
+                                                          {"sobre", "About"}};
+    for (const auto& [chave, legenda] : botoes)
+        m_toolbar->addAction(acao(m_toolbar, chave, QLatin1String(legenda)));
+    connect(m_toolbar, &QToolBar::actionTriggered, this,
+            [this](QAction* a) { Toolbar_ButtonClick(a->objectName()); });
+
+    m_estatus = new QLabel(QStringLiteral("Estatus: Mostrando todos os lembretes"), area);
+    m_estatus->setObjectName(QStringLiteral("lblestatus"));
+    m_estatus->setGeometry(0, px(630), px(8175), px(300));
+    m_estatus->setAlignment(Qt::AlignCenter);
+    m_estatus->setFrameShape(QFrame::Box);
+    m_estatus->setAutoFillBackground(true);
+    m_estatus->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
+    QPalette amarelo = m_estatus->palette();
+    amarelo.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+    amarelo.setColor(QPalette::WindowText, Qt::black);
+    m_estatus->setPalette(amarelo);
+
+    m_lista = new listavisao({QStringLiteral("Date"), QStringLiteral("Heading of the reminder"),
+                              QStringLiteral("Remaining days")},
+                             {px(1190), px(5090), px(1810)}, area);
+    m_lista->setObjectName(QStringLiteral("lstlista"));
+    m_lista->setGeometry(0, px(915), px(8175), px(4935));
+    m_lista->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
+    connect(m_lista, &listavisao::MouseDown, this, [this](int botao, const QPoint& onde) {
+        if (botao == 2)
+            m_popup->popup(onde);
+    });
+    connect(m_lista, &listavisao::DblClick, this, [this] { comandoslembrete::editar(*this); });
+
+    m_barra = new QProgressBar(area);
+    m_barra->setObjectName(QStringLiteral("barraprogresso"));
+    m_barra->setGeometry(0, px(5490), px(8175), px(375));
+    m_barra->setTextVisible(false);
+    m_barra->hide();
+
+    m_barrastatus = new barrastatus(px(1440), area);
+    m_barrastatus->setObjectName(QStringLiteral("StatusBar"));
+    m_barrastatus->setGeometry(0, px(5865), px(8175), px(375));
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmprincipal::montarmenus()
+{
+    QMenuBar* barra = menuBar();
+
+    auto menu = [barra](const char* nome, const QString& titulo) {
+        QMenu* m = barra->addMenu(titulo);
+        m->setObjectName(QLatin1String(nome));
+        m->menuAction()->setObjectName(QLatin1String(nome));
+        return m;
+    };
+    auto item = [this](QMenu* m, const char* nome, const QString& legenda, auto manipulador) {
+        QAction* a = acao(this, nome, legenda);
+        m->addAction(a);
+        connect(a, &QAction::triggered, this, manipulador);
+        return a;
+    };
+    auto separador = [](QMenu* m, const char* nome) { m->addSeparator()->setObjectName(QLatin1String(nome)); };
+
+    const auto novo = [this] { comandoslembrete::novo(*this); };
+    const auto editar = [this] { comandoslembrete::editar(*this); };
+    const auto remover = [this] { comandoslembrete::remover(*this); };
+    const auto sair = [this] { close(); };
+    const auto salvartxt = [this] { comandosrelatorio::salvartxt(*this); };
+    const auto salvarhtml = [this] { comandosrelatorio::salvarhtml(*this); };
+    const auto imprimir = [this] { comandosrelatorio::imprimir(*this); };
+
+    QMenu* principal = menu("mnuprincipal", QStringLiteral(":: Main menu"));
+    item(principal, "mnunovo", QStringLiteral("&New reminder"), novo);
+    item(principal, "mnueditar", QStringLiteral("&Edit reminder"), editar);
+    item(principal, "mnuremover", QStringLiteral("&Remove reminder"), remover);
+    separador(principal, "sp2");
+    item(principal, "mnusair", QStringLiteral("&Exit"), sair);
+
+    QMenu* exibir = menu("mnuexibir", QStringLiteral("View"));
+    for (int v = 0; v < visoes::quantidade; ++v) {
+        QAction* a = item(exibir, visoes::de(v).menu, QLatin1String(visoes::de(v).legenda), [this, v] { exibirvisao(v); });
+        a->setCheckable(true);
+        m_acoesvisao.append(a);
+    }
+    separador(exibir, "gdsf4");
+    item(exibir, "mnupreferencias", QStringLiteral("Preferences"), [] { comandospreferencias::mostrar(); });
+
+    QMenu* relatorios = menu("murelatorios", QStringLiteral("Reports"));
+    item(relatorios, "mnusalvatxt", QStringLiteral("To save in TXT"), salvartxt);
+    item(relatorios, "mnusalvahtml", QStringLiteral("To save in HTML"), salvarhtml);
+    item(relatorios, "mnuimprimir", QStringLiteral("To Print"), imprimir);
+
+    QMenu* adicionais = menu("mnuadicionais", QStringLiteral("Resources you add"));
+    item(adicionais, "mnucalendario", QStringLiteral("Calendar"), [] { comandosferramentas::calendario(); });
+    item(adicionais, "mnudias", QStringLiteral("Calculator of days"), [] { comandosferramentas::calculadora(); });
+    item(adicionais, "mnulembretesdata", QStringLiteral("To visualize reminder for date"),
+         [] { comandosferramentas::pordata(); });
+
+    QMenu* sobre = menu("mnusobre", QStringLiteral("About"));
+    item(sobre, "mnusoftware", QStringLiteral("The software"), [] { comandosferramentas::sobre(); });
+    separador(sobre, "sp1");
+    item(sobre, "mnusite", QStringLiteral("It visits our site"), [] { comandosferramentas::visitarsite(); });
+
+    // The popup is never part of the menu bar; each item runs its menu-bar twin's handler.
+    m_popup = new QMenu(QStringLiteral("POP"), this);
+    m_popup->setObjectName(QStringLiteral("mnupoupup"));
+    item(m_popup, "popnovo", QStringLiteral("&New reminder"), novo);
+    item(m_popup, "popeditar", QStringLiteral("&Edit reminder"), editar);
+    item(m_popup, "popremover", QStringLiteral("&Remove reminder"), remover);
+    separador(m_popup, "popsp1");
+    QMenu* popret = m_popup->addMenu(QStringLiteral("Reports"));
+    popret->setObjectName(QStringLiteral("popret"));
+    popret->menuAction()->setObjectName(QStringLiteral("popret"));
+    item(popret, "poptxt", QStringLiteral("To save in TXT"), salvartxt);
+    item(popret, "pophtml", QStringLiteral("To save in HTML"), salvarhtml);
+    item(popret, "popimprimir", QStringLiteral("Print"), imprimir);
+    separador(m_popup, "popsp3");
+    item(m_popup, "popsair", QStringLiteral("&Exit"), sair);
+}
+
+void frmprincipal::Form_Load()
+{
+    const int v = visoes::porvalor(configuracoes::ler(secaovisao, chavevisao, QStringLiteral("todos")));
+    if (v >= 0)
+        exibirvisao(v);
+    modgeral::conectarbanco();
+    carregarlista();
+    m_barrastatus->definirtexto(QStringLiteral(">  Hello, welcome to the software Quopla"));
+}
+
+void frmprincipal::exibirvisao(int visao)
+{
+    for (int v = 0; v < m_acoesvisao.size(); ++v)
+        m_acoesvisao[v]->setChecked(v == visao);
+    configuracoes::gravar(secaovisao, chavevisao, QLatin1String(visoes::de(visao).gravado));
+    m_estatus->setText(visoes::estatus(visao, relogio::hoje()));
+    carregarlista();
+}
+
+void frmprincipal::carregarlista()
+{
+    modelolista* modelo = m_lista->modelo();
+    const QDate hoje = relogio::hoje();
+    modelo->iniciarcarga(hoje);
+    // A value edited from outside matches no view; the list then shows every reminder.
+    const int v = visoes::porvalor(configuracoes::ler(secaovisao, chavevisao, QStringLiteral("todos")));
+
+    modgeral::conectarbanco();
+    try {
+        if (v < 0 || v == visoes::todos)
+            lembretes::abrirtodos();
+        else if (v == visoes::hoje || v == visoes::amanha)
+            lembretes::abrirdia(visoes::primeirodia(v, hoje));
+        else
+            lembretes::abririntervalo(visoes::primeirodia(v, hoje), visoes::ultimodia(v, hoje));
+
+        conjuntoregistros& r = *modgeral::registros;
+        const int id = r.indice(QStringLiteral("id"));
+        const int data = r.indice(QStringLiteral("Data"));
+        const int titulo = r.indice(QStringLiteral("titulo"));
+        m_barra->setRange(0, int(r.RecordCount() + 1));
+        m_barra->show();
+        while (!r.fim()) {
+            m_barra->setValue(int(r.AbsolutePosition()));
+            modelo->acrescentar(r.valor(id).toLongLong(), r.valor(data).toString(), r.valor(titulo).toString());
+            r.MoveNext();
+        }
+    } catch (const falhabanco& e) {
+        // An unopened connection was already reported by conectarbanco; anything else is said here.
+        if (modgeral::conexao().isOpen())
+            mensagem::mostrar(this, mensagem::Icone::Critico, QStringLiteral("Erro"),
+                              QStringLiteral("The following error occurred: ") + e.descricao());
+    }
+    modelo->concluircarga();
+    m_barra->hide();
+}
+
+void frmprincipal::Toolbar_ButtonClick(const QString& chave)
+{
+    if (chave == QLatin1String("novo"))
+        comandoslembrete::novo(*this);
+    else if (chave == QLatin1String("editar"))
+        comandoslembrete::editar(*this);
+    else if (chave == QLatin1String("remover"))
+        comandoslembrete::remover(*this);
+    else if (chave == QLatin1String("preferencias"))
+        comandospreferencias::mostrar();
+    else if (chave == QLatin1String("sobre"))
+        comandosferramentas::sobre();
+}
+
+void frmprincipal::aojanelaativa(QWindow* janela)
+{
+    // Activation, as the program sees it, is coming back to this window from another of the program's windows
+    // (or being shown the first time), not switching in from another application.
+    if (!janela)
+        return;
+    QWindow* anterior = m_ultimaativa;
+    m_ultimaativa = janela;
+    if (janela == windowHandle() && (!m_jaativada || anterior != janela)) {
+        m_jaativada = true;
+        CarregarConfigSoft();
+    }
+}
+
+void frmprincipal::closeEvent(QCloseEvent* evento)
+{
+    // Unload the other windows, most recently loaded first; stop at this window, whose unloading is under way,
+    // or at a window that refuses to close.
+    qsizetype n = formularios::carregados().size();
+    while (n > 0) {
+        QWidget* janela = formularios::carregados().value(n - 1);
+        if (janela == this || !formularios::descarregar(janela))
+            break;
+        if (formularios::carregados().size() == n)
+            break;
+        --n;
+    }
+    evento->accept();
+}
+
+void frmprincipal::CarregarConfigSoft()
+{
+    // Filled in with the list's appearance.
+}
+
+void frmprincipal::listrarlinhas(listavisao*, qint32, qint32)
+{
+}

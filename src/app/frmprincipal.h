@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class QWindow;
+class barrastatus;
+class listavisao;
+
+// The main window: the reminder list under one of five views, and the routing of every command.
+class frmprincipal : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmprincipal(QWidget* parent = nullptr);
+    ~frmprincipal() override;
+
+    // The main window while one exists.
+    static frmprincipal* principal();
+
+    // Refills the list from the store under the remembered view.
+    void carregarlista();
+    // Applies the stored font and colours to the list and paints its row stripes.
+    void CarregarConfigSoft();
+    // Runs the command of a toolbar button by its key; an unknown key does nothing.
+    void Toolbar_ButtonClick(const QString& chave);
+
+    listavisao* lstlista() const { return m_lista; }
+    QLabel* lblestatus() const { return m_estatus; }
+    QProgressBar* barraprogresso() const { return m_barra; }
+    barrastatus* StatusBar() const { return m_barrastatus; }
+    QMenu* mnupoupup() const { return m_popup; }
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void montarmenus();
+    void montarcontroles();
+    void Form_Load();
+    void exibirvisao(int visao);
+    void listrarlinhas(listavisao* lista, qint32 cor1, qint32 cor2);
+    void aojanelaativa(QWindow* janela);
+
+    QToolBar* m_toolbar = nullptr;
+    QLabel* m_estatus = nullptr;
+    listavisao* m_lista = nullptr;
+    QProgressBar* m_barra = nullptr;
+    barrastatus* m_barrastatus = nullptr;
+    QMenu* m_popup = nullptr;
+    QList<QAction*> m_acoesvisao;
+    QWindow* m_ultimaativa = nullptr;
+    bool m_jaativada = false;
+};

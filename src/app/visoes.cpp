@@ -1,0 +1,73 @@
+#include "app/visoes.h"
+
+#include "store/datas.h"
+
+namespace {
+
+constexpr visoes::definicao tabela[visoes::quantidade] = {
+    {"mnutodos", "All the reminders", "Todos", "todos"},
+    {"mnuhoje", "But reminders of today", "Hoje", "hoje"},
+    {"mnuamanha", "But reminders of tomorrow", "Amanha", "amanha"},
+    {"mnu7dias", "But reminders of up to 7 days", "7dias", "7dias"},
+    {"mnu15dias", "But reminders of up to 15 days", "15dias", "15dias"},
+};
+
+} // namespace
+
+namespace visoes {
+
+const definicao& de(int v)
+{
+    return tabela[v];
+}
+
+int porvalor(const QString& valor)
+{
+    const QString v = valor.toLower();
+    for (int i = 0; i < quantidade; ++i)
+        if (v == QLatin1String(tabela[i].comparado))
+            return i;
+    return -1;
+}
+
+QDate primeirodia(int v, const QDate& dia)
+{
+    return v == amanha ? dia.addDays(1) : dia;
+}
+
+QDate ultimodia(int v, const QDate& dia)
+{
+    switch (v) {
+    case amanha:
+        return dia.addDays(1);
+    case setedias:
+        return dia.addDays(7);
+    case quinzedias:
+        return dia.addDays(15);
+    default:
+        return dia;
+    }
+}
+
+QString estatus(int v, const QDate& dia)
+{
+    const QString hojetexto = datas::textoexibicao(dia);
+    switch (v) {
+    case todos:
+        return QStringLiteral("Info: Showing to all the reminders");
+    case hoje:
+        return QStringLiteral("Info: Showing only reminders of today ") + hojetexto;
+    case amanha:
+        return QStringLiteral("Info: Showing only reminders of tomorrow ") + datas::textoexibicao(dia.addDays(1));
+    case setedias:
+        return QStringLiteral("Info: Showing only reminders of up to 7 days ") + QStringLiteral("between ") +
+               hojetexto + QStringLiteral(" and ") + datas::textoexibicao(dia.addDays(7));
+    case quinzedias:
+        return QStringLiteral("Info: Showing only reminders of up to 15 days ") + QStringLiteral("between ") +
+               hojetexto + QStringLiteral(" and ") + datas::textoexibicao(dia.addDays(15));
+    default:
+        return QString();
+    }
+}
+
+} // namespace visoes

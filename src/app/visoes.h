@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The five views of the main list: what each writes to the settings, what it matches, and what it shows.
+namespace visoes {
+
+enum visao { todos, hoje, amanha, setedias, quinzedias, quantidade };
+
+struct definicao {
+    const char* menu;     // menu item name
+    const char* legenda;  // menu caption
+    const char* gravado;  // value written to "Exibir"
+    const char* comparado;
+};
+
+const definicao& de(int v);
+
+// The view matching a stored "Exibir" value, letter case ignored; -1 for any other value.
+int porvalor(const QString& valor);
+
+// The status label text of a view on a given day.
+QString estatus(int v, const QDate& dia);
+
+// The first and last day a view shows (both included); todos has none.
+QDate primeirodia(int v, const QDate& dia);
+QDate ultimodia(int v, const QDate& dia);
+
+} // namespace visoes

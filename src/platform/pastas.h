@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Where the program lives and where its reminders are kept.
+namespace pastas {
+
+// The program's folder: the executable's, unless a test points it elsewhere.
+QString programa();
+void definirprograma(const QString& pasta);
+
+// The database file: dados.mdb beside the program when that folder is ours to write, otherwise (an installed
+// copy) in the per-user data folder.
+QString arquivobanco();
+
+} // namespace pastas

@@ -1,0 +1,24 @@
+#include "platform/relogio.h"
+
+namespace {
+QDateTime momentofixo;
+}
+
+namespace relogio {
+
+QDate hoje()
+{
+    return agora().date();
+}
+
+QDateTime agora()
+{
+    return momentofixo.isValid() ? momentofixo : QDateTime::currentDateTime();
+}
+
+void fixar(const QDateTime& momento)
+{
+    momentofixo = momento;
+}
+
+} // namespace relogio

@@ -1,0 +1,7 @@
+#include "preferences/comandospreferencias.h"
+
+namespace comandospreferencias {
+
+void mostrar() {}
+
+} // namespace comandospreferencias

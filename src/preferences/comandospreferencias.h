@@ -1,0 +1,8 @@
+#pragma once
+
+namespace comandospreferencias {
+
+// Shows the preferences window.
+void mostrar();
+
+} // namespace comandospreferencias

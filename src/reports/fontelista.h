@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What the exporter and the printer read of a list: header texts and rows of cell texts, all counted from 1.
+// The main list and a plain in-memory table both offer it.
+class fontelista {
+public:
+    virtual ~fontelista() = default;
+
+    virtual int colunas() const = 0;
+    virtual QString cabecalho(int coluna) const = 0;
+    virtual int linhas() const = 0;
+    // The row's first cell.
+    virtual QString texto(int linha) const = 0;
+    // The cell of column j + 1; a cell never set reads as empty text.
+    virtual QString subitem(int linha, int j) const = 0;
+};

@@ -1,0 +1,93 @@
+#include "store/datas.h"
+
+namespace {
+
+QString doisdigitos(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString quatrodigitos(int n)
+{
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+// Parses a run of ASCII digits of length min..max starting at i; returns -1 when there is none.
+int numero(const QString& t, qsizetype& i, int min, int max)
+{
+    int valor = 0;
+    int lidos = 0;
+    while (i < t.size() && lidos < max && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
+        valor = valor * 10 + (t[i].unicode() - '0');
+        ++i;
+        ++lidos;
+    }
+    return lidos >= min ? valor : -1;
+}
+
+bool barra(const QString& t, qsizetype& i)
+{
+    if (i < t.size() && t[i] == QLatin1Char('/')) {
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace datas {
+
+QString textoexibicao(const QDate& dia)
+{
+    if (!dia.isValid())
+        return QString();
+    return doisdigitos(dia.day()) + QLatin1Char('/') + doisdigitos(dia.month()) + QLatin1Char('/') +
+           quatrodigitos(dia.year());
+}
+
+QString textoarmazenado(const QDate& dia)
+{
+    if (!dia.isValid())
+        return QString();
+    return quatrodigitos(dia.year()) + QLatin1Char('/') + doisdigitos(dia.month()) + QLatin1Char('/') +
+           doisdigitos(dia.day());
+}
+
+QDate lerexibicao(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    qsizetype i = 0;
+    const int d = numero(t, i, 1, 2);
+    if (d < 0 || !barra(t, i))
+        return QDate();
+    const int m = numero(t, i, 1, 2);
+    if (m < 0 || !barra(t, i))
+        return QDate();
+    const int a = numero(t, i, 4, 4);
+    if (a < 1 || i != t.size())
+        return QDate();
+    return QDate(a, m, d); // invalid for impossible days; never rolled over
+}
+
+QDate lerarmazenado(const QString& texto)
+{
+    if (texto.size() != 10 || texto[4] != QLatin1Char('/') || texto[7] != QLatin1Char('/'))
+        return QDate();
+    qsizetype i = 0;
+    const int a = numero(texto, i, 4, 4);
+    ++i;
+    const int m = numero(texto, i, 2, 2);
+    ++i;
+    const int d = numero(texto, i, 2, 2);
+    if (a < 1 || m < 0 || d < 0)
+        return QDate();
+    return QDate(a, m, d);
+}
+
+QString contagemdias(qint64 dias)
+{
+    return QString::number(dias) + QStringLiteral(" Days");
+}
+
+} // namespace datas

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The two text forms of a date and the day count, shared by every list, the editor and the calculator.
+namespace datas {
+
+// "dd/mm/yyyy": how dates are shown and typed.
+QString textoexibicao(const QDate& dia);
+// "yyyy/mm/dd": how dates are stored; its character order is the date order.
+QString textoarmazenado(const QDate& dia);
+
+// Reads day/month/year with one- or two-digit day and month and a four-digit year; surrounding spaces are
+// allowed. An impossible date (31/02) or any other text gives an invalid QDate.
+QDate lerexibicao(const QString& texto);
+// Reads exactly "yyyy/mm/dd"; anything else gives an invalid QDate.
+QDate lerarmazenado(const QString& texto);
+
+// "-3 Days", "0 Days", "5 Days".
+QString contagemdias(qint64 dias);
+
+} // namespace datas

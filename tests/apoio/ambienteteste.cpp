@@ -1,0 +1,173 @@
+#include "apoio/ambienteteste.h"
+
+#include "app/frmprincipal.h"
+#include "platform/configuracoes.h"
+#include "platform/dialogoarquivo.h"
+#include "platform/formularios.h"
+#include "platform/pastas.h"
+#include "platform/relogio.h"
+#include "platform/shell.h"
+#include "store/datas.h"
+#include "store/esquema.h"
+#include "store/modgeral.h"
+
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString conexaoteste = QStringLiteral("ambienteteste");
+
+template <typename F> bool comconexao(const QString& arquivo, F&& f)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexaoteste);
+        db.setDatabaseName(arquivo);
+        if (db.open())
+            ok = f(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexaoteste);
+    return ok;
+}
+
+} // namespace
+
+ambienteteste::ambienteteste(const QDate& hoje)
+{
+    fixarhoje(hoje);
+    pastas::definirprograma(pasta());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pasta() + QStringLiteral("/config"));
+    modgeral::definiresperabloqueio(300);
+    mensagem::substituir([this](const mensagem::Caixa& c) {
+        caixas.append(c);
+        if (!c.simnao)
+            return mensagem::Resposta::Ok;
+        if (respostas.isEmpty()) {
+            ++semresposta;
+            return mensagem::Resposta::Nao;
+        }
+        return respostas.takeFirst();
+    });
+    dialogoarquivo::substituir([this](const QString& titulo, const QString& filtro, const QString& inicial) {
+        dialogos.append(titulo + QLatin1Char('|') + filtro + QLatin1Char('|') + inicial);
+        return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
+    });
+    shell::substituir([this](const QUrl& u) { abertos.append(u); });
+    configuracoes::observar([this](const QString& secao, const QString& chave, const QString& valor) {
+        escritas.append(secao + QLatin1Char('/') + chave + QLatin1Char('=') + valor);
+    });
+}
+
+ambienteteste::~ambienteteste()
+{
+    fecharjanelas();
+    modgeral::liberar();
+    mensagem::substituir(nullptr);
+    dialogoarquivo::substituir(nullptr);
+    shell::substituir(nullptr);
+    configuracoes::observar(nullptr);
+    relogio::fixar(QDateTime());
+    pastas::definirprograma(QString());
+}
+
+void ambienteteste::fixarhoje(const QDate& hoje)
+{
+    relogio::fixar(QDateTime(hoje, QTime(10, 30, 0)));
+}
+
+qint64 ambienteteste::inserir(const QString& dataarmazenada, const QString& titulo, const QString& descricao)
+{
+    qint64 chave = 0;
+    comconexao(banco(), [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'lembrete'"));
+        if (!q.next()) {
+            if (!q.exec(QLatin1String(esquema::criartabela)) || !q.exec(QLatin1String(esquema::criarindice)))
+                return false;
+        }
+        q.prepare(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES (?, ?, ?)"));
+        q.addBindValue(dataarmazenada);
+        q.addBindValue(titulo);
+        q.addBindValue(descricao.isNull() ? QStringLiteral("") : descricao);
+        if (!q.exec())
+            return false;
+        chave = q.lastInsertId().toLongLong();
+        return true;
+    });
+    return chave;
+}
+
+qint64 ambienteteste::inserir(const QDate& dia, const QString& titulo, const QString& descricao)
+{
+    return inserir(datas::textoarmazenado(dia), titulo, descricao);
+}
+
+QStringList ambienteteste::conteudo() const
+{
+    QStringList linhas;
+    comconexao(banco(), [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT data, titulo, descricao FROM lembrete ORDER BY id")))
+            return false;
+        while (q.next())
+            linhas.append(q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +
+                          q.value(2).toString());
+        return true;
+    });
+    return linhas;
+}
+
+frmprincipal* ambienteteste::abrirprincipal()
+{
+    auto* p = new frmprincipal;
+    p->show();
+    if (!QTest::qWaitForWindowExposed(p))
+        return nullptr;
+    return p;
+}
+
+bool ambienteteste::fecharjanelas()
+{
+    const QList<QWidget*> janelas = formularios::carregados();
+    for (auto i = janelas.size() - 1; i >= 0; --i)
+        formularios::descarregar(janelas[i]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return false;
+        }
+    return true;
+}
+
+namespace apoioteste {
+
+void prepararprocesso()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_SCALE_FACTOR", "1");
+    static QTemporaryDir casa; // a private home: nothing a test does touches the user's files
+    const QByteArray base = casa.path().toLocal8Bit();
+    QDir().mkpath(casa.path() + QStringLiteral("/runtime"));
+    QFile::setPermissions(casa.path() + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", base + "/runtime");
+    qputenv("XDG_CONFIG_HOME", base + "/config");
+    qputenv("XDG_DATA_HOME", base + "/data");
+}
+
+void prepararaplicacao()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quopla"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quopla"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+} // namespace apoioteste

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/mensagem.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+class frmprincipal;
+
+// One test's world: a fresh folder that is the program's folder (so dados.mdb lives there) and holds the
+// settings, a pinned "today", and every modal seam answered from queues instead of by a person.
+class ambienteteste {
+public:
+    explicit ambienteteste(const QDate& hoje = QDate(2026, 3, 15));
+    ~ambienteteste();
+
+    QString pasta() const { return m_pasta.path(); }
+    QString banco() const { return pasta() + QStringLiteral("/dados.mdb"); }
+
+    void fixarhoje(const QDate& hoje);
+
+    // Writes a reminder straight into the file, creating the table when needed; returns its key (0 on failure).
+    qint64 inserir(const QString& dataarmazenada, const QString& titulo, const QString& descricao = QString());
+    qint64 inserir(const QDate& dia, const QString& titulo, const QString& descricao = QString());
+    // The reminders in the file as "data|titulo|descricao", in key order.
+    QStringList conteudo() const;
+
+    // Message boxes shown, in order. Questions take the next queued answer; a question with none queued is
+    // answered No and recorded in semresposta, which fails the test at cleanup.
+    QList<mensagem::Caixa> caixas;
+    QList<mensagem::Resposta> respostas;
+    int semresposta = 0;
+
+    // Save dialogs: the next file names to give (an empty text cancels), and what each dialog was asked.
+    QStringList arquivos;
+    QStringList dialogos; // "title|filter|initial name"
+
+    // What the shell was asked to open.
+    QList<QUrl> abertos;
+
+    // Settings writes, in order, as "section/key=value".
+    QStringList escritas;
+
+    // A fresh main window, shown and exposed.
+    frmprincipal* abrirprincipal();
+
+    // Closes every loaded window; false when a top-level window is still visible afterwards.
+    bool fecharjanelas();
+
+private:
+    QTemporaryDir m_pasta;
+};
+
+namespace apoioteste {
+// Environment every test process needs before QApplication: offscreen, 96 DPI, a private runtime and home.
+void prepararprocesso();
+// After QApplication: the application's names and a fixed locale.
+void prepararaplicacao();
+} // namespace apoioteste
+
+#define QUOPLA_TEST_MAIN(Classe)                                                                                     \
+    int main(int argc, char* argv[])                                                                                 \
+    {                                                                                                                \
+        apoioteste::prepararprocesso();                                                                              \
+        QApplication app(argc, argv);                                                                                \
+        apoioteste::prepararaplicacao();                                                                             \
+        Classe teste;                                                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                   \
+        return QTest::qExec(&teste, argc, argv);                                                                     \
+    }
