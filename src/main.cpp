@@ -1,12 +1,12 @@
 #include "app/frmprincipal.h"
+#include "app/inicializacao.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication aplicacao(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quopla"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quopla"));
+    prepararprograma();
 
     auto* principal = new frmprincipal;
     principal->show();

@@ -55,10 +55,6 @@ frmprincipal::frmprincipal(QWidget* parent) : QMainWindow(parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
 
-    modgeral::definirrelator([this](const QString& titulo, const QString& texto) {
-        mensagem::mostrar(isVisible() ? this : nullptr, mensagem::Icone::Critico, titulo, texto);
-    });
-
     montarcontroles();
     montarmenus();
     formularios::registrar(this);

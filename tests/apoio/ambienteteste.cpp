@@ -1,6 +1,7 @@
 #include "apoio/ambienteteste.h"
 
 #include "app/frmprincipal.h"
+#include "app/inicializacao.h"
 #include "platform/configuracoes.h"
 #include "platform/dialogoarquivo.h"
 #include "platform/formularios.h"
@@ -165,8 +166,7 @@ void prepararprocesso()
 
 void prepararaplicacao()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Quopla"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quopla"));
+    prepararprograma();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
