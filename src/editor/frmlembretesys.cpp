@@ -54,8 +54,8 @@ template <typename F> void numatransacao(F&& escrever)
     }
 }
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int esquerda, int topo, int largura,
-               int altura, bool negrito)
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int esquerda, int topo, int largura, int altura,
+               bool negrito)
 {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(QLatin1String(nome));
@@ -207,7 +207,8 @@ lembrete frmlembretesys::dadosdigitados() const
 
 void frmlembretesys::falha(const QString& titulo, const QString& descricao)
 {
-    mensagem::mostrar(this, mensagem::Icone::Critico, titulo, QStringLiteral("The following error occurred: ") + descricao);
+    mensagem::mostrar(this, mensagem::Icone::Critico, titulo,
+                      QStringLiteral("The following error occurred: ") + descricao);
 }
 
 void frmlembretesys::adicionar()

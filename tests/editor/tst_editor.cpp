@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTextDocument>
 
 using formularios::px;
 
@@ -118,7 +119,10 @@ class tst_editor : public QObject {
         return r;
     }
 
-    bool editorfechado() { return QTest::qWaitFor([] { return editor() == nullptr; }); }
+    bool editorfechado()
+    {
+        return QTest::qWaitFor([] { return editor() == nullptr; });
+    }
 
     // Opens the editor on a row through the list's double click.
     bool editarlinha(int linha)
@@ -252,12 +256,26 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("desc"); // typed over the initial text; "-" leaves it untouched
         QTest::addColumn<QString>("linha");
-        QTest::newRow("typed date") << "05/04/2026" << "Dentist" << "-" << "2026/04/05|Dentist|" + descinicial;
-        QTest::newRow("one-digit day and month") << "1/3/2026" << "x" << "-" << "2026/03/01|x|" + descinicial;
-        QTest::newRow("title spaces kept") << "15/03/2026" << "  Dentist " << "-"
+        QTest::newRow("typed date") << "05/04/2026"
+                                    << "Dentist"
+                                    << "-"
+                                    << "2026/04/05|Dentist|" + descinicial;
+        QTest::newRow("one-digit day and month") << "1/3/2026"
+                                                 << "x"
+                                                 << "-"
+                                                 << "2026/03/01|x|" + descinicial;
+        QTest::newRow("title spaces kept") << "15/03/2026"
+                                           << "  Dentist "
+                                           << "-"
                                            << "2026/03/15|  Dentist |" + descinicial;
-        QTest::newRow("emptied description") << "15/03/2026" << "x" << "" << "2026/03/15|x|";
-        QTest::newRow("typed line break") << "15/03/2026" << "x" << "one\ntwo " << "2026/03/15|x|one\r\ntwo ";
+        QTest::newRow("emptied description") << "15/03/2026"
+                                             << "x"
+                                             << ""
+                                             << "2026/03/15|x|";
+        QTest::newRow("typed line break") << "15/03/2026"
+                                          << "x"
+                                          << "one\ntwo "
+                                          << "2026/03/15|x|one\r\ntwo ";
     }
 
     void gravacao()
@@ -294,14 +312,22 @@ private slots:
         const QString semdata = QStringLiteral("The field date cannot be empty!");
         const QString semtitulo = QStringLiteral("The field heading cannot be empty!");
         const QString invalida = QStringLiteral("The typed date is invalid!");
-        QTest::newRow("both empty") << "" << "" << semdata;
-        QTest::newRow("blank date") << "   " << "x" << semdata;
-        QTest::newRow("empty title") << "15/03/2026" << "" << semtitulo;
-        QTest::newRow("blank title") << "15/03/2026" << "   " << semtitulo;
-        QTest::newRow("bad date, blank title") << "abc" << "  " << semtitulo;
-        QTest::newRow("31 February") << "31/02/2026" << "x" << invalida;
-        QTest::newRow("month 13") << "1/13/2026" << "x" << invalida;
-        QTest::newRow("not a date") << "abc" << "x" << invalida;
+        QTest::newRow("both empty") << ""
+                                    << "" << semdata;
+        QTest::newRow("blank date") << "   "
+                                    << "x" << semdata;
+        QTest::newRow("empty title") << "15/03/2026"
+                                     << "" << semtitulo;
+        QTest::newRow("blank title") << "15/03/2026"
+                                     << "   " << semtitulo;
+        QTest::newRow("bad date, blank title") << "abc"
+                                               << "  " << semtitulo;
+        QTest::newRow("31 February") << "31/02/2026"
+                                     << "x" << invalida;
+        QTest::newRow("month 13") << "1/13/2026"
+                                  << "x" << invalida;
+        QTest::newRow("not a date") << "abc"
+                                    << "x" << invalida;
     }
 
     void recusa()
@@ -389,7 +415,8 @@ private slots:
         digitar(txtdata(), QStringLiteral("02/05/2026"));
         digitar(txttitulo(), QStringLiteral("Typed"));
         QVERIFY(salvar());
-        QCOMPARE(caixas(), QStringList{QStringLiteral("Critico|%1|The following error occurred: disk full").arg(titulo)});
+        QCOMPARE(caixas(),
+                 QStringList{QStringLiteral("Critico|%1|The following error occurred: disk full").arg(titulo)});
         QCOMPARE(amb->conteudo(), antes);
         QVERIFY(editor() && editor()->isVisible());
         QCOMPARE(txtdata()->text(), QStringLiteral("02/05/2026"));
@@ -420,22 +447,38 @@ private slots:
         QCOMPARE(amb->conteudo().size(), comlinhas ? 1 : 0);
     }
 
+    // Edit shows the picked reminder; saving it leaves an untouched description exactly as it was stored.
+    void editarpreenche_data()
+    {
+        QTest::addColumn<QString>("desc");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("CR LF") << "first line\r\nsecond"
+                               << "first line\nsecond";
+        QTest::newRow("bare LF") << "first line\nsecond"
+                                 << "first line\nsecond";
+        QTest::newRow("no-break space") << QString::fromUtf8("a\u00a0b") << QString::fromUtf8("a\u00a0b");
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
     void editarpreenche()
     {
+        QFETCH(QString, desc);
+        QFETCH(QString, mostrado);
         amb->inserir(QDate(2026, 3, 10), QStringLiteral("Other"), QStringLiteral("o"));
-        amb->inserir(QDate(2026, 4, 1), QStringLiteral("Dentist"), QStringLiteral("first line\r\nsecond"));
+        amb->inserir(QDate(2026, 4, 1), QStringLiteral("Dentist"), desc);
         QVERIFY(abrir());
         QVERIFY(editarlinha(1));
         QCOMPARE(editor()->windowTitle(), QStringLiteral("Edit reminder"));
         QCOMPARE(cmdacao()->text(), QStringLiteral("Edit reminder"));
         QCOMPARE(txtdata()->text(), QStringLiteral("01/04/2026"));
         QCOMPARE(txttitulo()->text(), QStringLiteral("Dentist"));
-        QCOMPARE(txtdesc()->toPlainText(), QStringLiteral("first line\nsecond"));
+        QCOMPARE(txtdesc()->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), mostrado);
         digitar(txtdata(), QStringLiteral("2/4/2026"));
         QVERIFY(salvar());
         QCOMPARE(caixas(), QStringList{sucessoedit});
         QCOMPARE(amb->conteudo(), (QStringList{QStringLiteral("2026/03/10|Other|o"),
-                                               QStringLiteral("2026/04/02|Dentist|first line\r\nsecond")}));
+                                               QString(QStringLiteral("2026/04/02|Dentist|") + desc)}));
         QCOMPARE(lista(), (QStringList{QStringLiteral("10/03/2026|Other|-5 Days"),
                                        QStringLiteral("02/04/2026|Dentist|18 Days")}));
         QVERIFY(editorfechado());
@@ -464,17 +507,17 @@ private slots:
             QCOMPARE(amb->caixas[0].titulo, QStringLiteral("Remove"));
             QCOMPARE(amb->caixas[0].texto, QStringLiteral("Are you sure that desire remove the reminder Dentist?"));
             QVERIFY(amb->caixas[0].simnao && amb->caixas[0].simpadrao);
-            QCOMPARE(amb->conteudo(), (QStringList{QStringLiteral("2026/04/01|Dentist|a"),
-                                                   QStringLiteral("2026/04/03|Dentist|c")}));
+            QCOMPARE(amb->conteudo(),
+                     (QStringList{QStringLiteral("2026/04/01|Dentist|a"), QStringLiteral("2026/04/03|Dentist|c")}));
             QCOMPARE(lista().size(), 2);
         } else {
             QVERIFY(editarlinha(1));
             QCOMPARE(descricao(), QStringLiteral("b"));
             digitar(txttitulo(), QStringLiteral("Dentist again"));
             QVERIFY(salvar());
-            QCOMPARE(amb->conteudo(), (QStringList{QStringLiteral("2026/04/01|Dentist|a"),
-                                                   QStringLiteral("2026/04/02|Dentist again|b"),
-                                                   QStringLiteral("2026/04/03|Dentist|c")}));
+            QCOMPARE(amb->conteudo(),
+                     (QStringList{QStringLiteral("2026/04/01|Dentist|a"), QStringLiteral("2026/04/02|Dentist again|b"),
+                                  QStringLiteral("2026/04/03|Dentist|c")}));
         }
     }
 
@@ -504,8 +547,8 @@ private slots:
         digitar(txttitulo(), titulo);
         QVERIFY(salvar());
         QVERIFY(editorfechado());
-        QCOMPARE(amb->conteudo(), outros + QStringList{QString(QStringLiteral("2026/04/01|") + titulo + QLatin1Char('|') +
-                                                               descinicial)});
+        QCOMPARE(amb->conteudo(), outros + QStringList{QString(QStringLiteral("2026/04/01|") + titulo +
+                                                               QLatin1Char('|') + descinicial)});
         QCOMPARE(lista().last(), QStringLiteral("01/04/2026|") + titulo + QStringLiteral("|17 Days"));
 
         QVERIFY(editarlinha(4));
@@ -565,8 +608,8 @@ private slots:
         QCOMPARE(txtdata()->text(), QStringLiteral("01/04/2026"));
         QVERIFY(salvar());
         QCOMPARE(caixas(), QStringList{sucessoadd});
-        QCOMPARE(amb->conteudo(), (QStringList{QStringLiteral("2026/04/01|Dentist|d"),
-                                               QStringLiteral("2026/04/01|Copy|d")}));
+        QCOMPARE(amb->conteudo(),
+                 (QStringList{QStringLiteral("2026/04/01|Dentist|d"), QStringLiteral("2026/04/01|Copy|d")}));
     }
 
     // Edit on an open editor overwrites its fields with the picked reminder.
