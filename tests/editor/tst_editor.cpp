@@ -423,6 +423,34 @@ private slots:
         QCOMPARE(txttitulo()->text(), QStringLiteral("Typed"));
     }
 
+    // The file cannot be opened at save: the store's own message, then the save's, and the editor stays.
+    void bancoilegivel_data() { falhanoarmazenamento_data(); }
+
+    void bancoilegivel()
+    {
+        QFETCH(bool, edicao);
+        QFETCH(QString, titulo);
+        amb->inserir(QDate(2026, 4, 1), QStringLiteral("Dentist"), QStringLiteral("d"));
+        QVERIFY(abrir());
+        if (edicao)
+            QVERIFY(editarlinha(0));
+        else
+            QVERIFY(acionar(QStringLiteral("mnunovo")));
+        QFile arquivo(amb->banco());
+        QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(arquivo.write(QByteArray(4096, 'x')) == 4096);
+        arquivo.close();
+        digitar(txttitulo(), QStringLiteral("Typed"));
+        QVERIFY(salvar());
+        const QStringList vistas = caixas();
+        QCOMPARE(vistas.size(), 2);
+        QVERIFY(vistas[0].startsWith(
+            QStringLiteral("Critico|Erro|Ocorreu o seguinte erro ao tentar abrir o banco de dados: ")));
+        QVERIFY(vistas[1].startsWith(QStringLiteral("Critico|%1|The following error occurred: ").arg(titulo)));
+        QVERIFY(editor() && editor()->isVisible());
+        QCOMPARE(txttitulo()->text(), QStringLiteral("Typed"));
+    }
+
     void semselecao_data()
     {
         QTest::addColumn<QString>("acao");
