@@ -1,9 +1,119 @@
 #include "editor/comandoslembrete.h"
 
+#include "app/frmprincipal.h"
+#include "editor/caixadescricao.h"
+#include "editor/frmlembretesys.h"
+#include "platform/caixadata.h"
+#include "platform/formularios.h"
+#include "platform/listavisao.h"
+#include "platform/mensagem.h"
+#include "platform/modelolista.h"
+#include "store/datas.h"
+#include "store/falhabanco.h"
+#include "store/lembretes.h"
+#include "store/modgeral.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+frmlembretesys* mostrareditor()
+{
+    return qobject_cast<frmlembretesys*>(
+        formularios::mostrar(QStringLiteral("frmlembretesys"), [] { return new frmlembretesys; }));
+}
+
+// The selected row of the main list, or -1 after telling the user there is none.
+int linhaescolhida(frmprincipal& principal)
+{
+    listavisao* lista = principal.lstlista();
+    const int linha = lista->linhaselecionada();
+    if (lista->modelo()->rowCount() == 0 || linha < 0) {
+        mensagem::mostrar(&principal, mensagem::Icone::Aviso, QStringLiteral("Editar"),
+                          QStringLiteral("No reminder was selected!"));
+        return -1;
+    }
+    return linha;
+}
+
+void erro(frmprincipal& principal, const QString& descricao)
+{
+    mensagem::mostrar(&principal, mensagem::Icone::Critico, QStringLiteral("Erro"),
+                      QStringLiteral("The following error occurred: ") + descricao);
+}
+
+QString textocampo(const conjuntoregistros& r, const char* nome)
+{
+    return r.campo(QLatin1String(nome)).toString();
+}
+
+} // namespace
+
 namespace comandoslembrete {
 
-void novo(frmprincipal&) {}
-void editar(frmprincipal&) {}
-void remover(frmprincipal&) {}
+void novo(frmprincipal&)
+{
+    frmlembretesys* editor = mostrareditor();
+    editor->setWindowTitle(frmlembretesys::legendaadicionar());
+}
+
+void editar(frmprincipal& principal)
+{
+    const int linha = linhaescolhida(principal);
+    if (linha < 0)
+        return;
+    const qint64 chave = principal.lstlista()->modelo()->chave(linha);
+
+    // Read the reminder before touching the editor, so a reminder removed since the list was loaded leaves the
+    // editor as it was instead of opening it on empty fields.
+    lembrete achado;
+    try {
+        lembretes::abrirchave(chave);
+        conjuntoregistros& r = *modgeral::registros;
+        if (r.fim()) {
+            r.fechar();
+            erro(principal, QStringLiteral("the selected reminder no longer exists; it may have been removed"));
+            return;
+        }
+        achado = lembrete{textocampo(r, "Data"), textocampo(r, "titulo"), textocampo(r, "descricao")};
+        r.fechar();
+    } catch (const falhabanco& e) {
+        erro(principal, e.descricao());
+        return;
+    }
+
+    frmlembretesys* editor = mostrareditor();
+    editor->setWindowTitle(frmlembretesys::legendaeditar());
+    editor->cmdacao()->setText(frmlembretesys::legendaeditar());
+    modgeral::consultaedicao = chave;
+    // A stored text that is no date is shown as it is, so the user sees it and can correct it.
+    const QDate dia = datas::lerarmazenado(achado.data);
+    editor->txtdata()->setText(dia.isValid() ? datas::textoexibicao(dia) : achado.data);
+    editor->txttitulo()->setText(achado.titulo);
+    editor->txtdesc()->setText(achado.descricao);
+}
+
+void remover(frmprincipal& principal)
+{
+    const int linha = linhaescolhida(principal);
+    if (linha < 0)
+        return;
+    modelolista* modelo = principal.lstlista()->modelo();
+    const qint64 chave = modelo->chave(linha);
+    const QString titulo = modelo->celula(linha, 1);
+    if (mensagem::perguntar(&principal, QStringLiteral("Remove"),
+                            QStringLiteral("Are you sure that desire remove the reminder ") + titulo +
+                                QStringLiteral("?")) != mensagem::Resposta::Sim)
+        return;
+    try {
+        // Only the row the user picked, even when other reminders share its title.
+        lembretes::remover(chave);
+    } catch (const falhabanco& e) {
+        erro(principal, e.descricao());
+        return;
+    }
+    principal.carregarlista();
+}
 
 } // namespace comandoslembrete

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The multi-line description box. Its text carries line breaks as CR LF, as a reminder's description is
+// kept; a text put in and left untouched comes back exactly as it was, whatever line ends it had.
+class caixadescricao : public QPlainTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+
+public:
+    explicit caixadescricao(QWidget* parent = nullptr);
+
+    QString Text() const;
+    void setText(const QString& texto);
+
+private:
+    // What the document holds, one '\n' for each line break.
+    QString textoeditor() const;
+
+    QString m_original;
+    QString m_originaleditor;
+};

@@ -1,0 +1,250 @@
+#include "editor/frmlembretesys.h"
+
+#include "app/frmprincipal.h"
+#include "editor/caixadescricao.h"
+#include "platform/caixadata.h"
+#include "platform/formularios.h"
+#include "platform/mensagem.h"
+#include "platform/pastas.h"
+#include "platform/relogio.h"
+#include "store/datas.h"
+#include "store/falhabanco.h"
+#include "store/modgeral.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlError>
+#include <QStyle>
+
+using formularios::px;
+
+namespace {
+
+const QString textoinicialdescricao = QStringLiteral("It types here a description for its reminder\r\n");
+
+QString descricaoerro(const QSqlError& erro)
+{
+    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
+}
+
+// Runs one write on the shared connection as a single transaction, so a failure anywhere leaves the store as
+// it was before. Throws falhabanco.
+template <typename F> void numatransacao(F&& escrever)
+{
+    QSqlDatabase banco = modgeral::conexao();
+    if (!banco.isOpen())
+        throw falhabanco(QStringLiteral("the database is not open"));
+    if (!banco.transaction())
+        throw falhabanco(descricaoerro(banco.lastError()));
+    try {
+        escrever();
+    } catch (...) {
+        banco.rollback();
+        throw;
+    }
+    if (!banco.commit()) {
+        const QString erro = descricaoerro(banco.lastError());
+        banco.rollback();
+        throw falhabanco(erro);
+    }
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int esquerda, int topo, int largura, int altura,
+               bool negrito)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QLatin1String(nome));
+    l->setGeometry(px(esquerda), px(topo), px(largura), px(altura));
+    l->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75, negrito));
+    l->setAutoFillBackground(false); // transparent over the background picture
+    return l;
+}
+
+void fundobranco(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    w->setPalette(p);
+}
+
+} // namespace
+
+frmlembretesys::frmlembretesys(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmlembretesys"));
+    setWindowTitle(legendaadicionar());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 8.25));
+    setFixedSize(px(8730), px(3900));
+    montarcontroles();
+
+    if (QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        move(area.center() - rect().center());
+    }
+
+    Form_Load();
+}
+
+QString frmlembretesys::legendaadicionar()
+{
+    return QStringLiteral("Add reminder");
+}
+
+QString frmlembretesys::legendaeditar()
+{
+    return QStringLiteral("Edit reminder");
+}
+
+void frmlembretesys::montarcontroles()
+{
+    m_calendario = new QCalendarWidget(this);
+    m_calendario->setObjectName(QStringLiteral("calendario"));
+    m_calendario->setGeometry(0, 0, px(3720), px(3900));
+    m_calendario->setAccessibleName(QStringLiteral("* Click in the date in the calendar to the side"));
+    connect(m_calendario, &QCalendarWidget::clicked, this, [this] { calendario_DateClick(); });
+    connect(m_calendario, &QCalendarWidget::activated, this, [this] { calendario_DateClick(); });
+
+    rotulo(this, "Label1", QStringLiteral("Date of reminder:"), 3720, 120, 1935, 255, true);
+
+    m_txtdata = new caixadata(this);
+    m_txtdata->setObjectName(QStringLiteral("txtdata"));
+    m_txtdata->setGeometry(px(5760), px(120), px(2895), px(315));
+    m_txtdata->setAccessibleName(QStringLiteral("Date of reminder:"));
+
+    QLabel* l2 = rotulo(this, "Label2", QStringLiteral("* Click in the date in the calendar to the side"), 3720, 480,
+                        4935, 255, false);
+    l2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    rotulo(this, "Label4", QStringLiteral("Heading of the reminder:"), 3720, 840, 3975, 255, true);
+
+    m_txttitulo = new QLineEdit(this);
+    m_txttitulo->setObjectName(QStringLiteral("txttitulo"));
+    m_txttitulo->setGeometry(px(3720), px(1200), px(4935), px(285));
+    m_txttitulo->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
+    m_txttitulo->setAccessibleName(QStringLiteral("Heading of the reminder:"));
+    fundobranco(m_txttitulo);
+
+    rotulo(this, "Label3", QStringLiteral("Description of the reminder:"), 3720, 1560, 3495, 255, true);
+
+    m_txtdesc = new caixadescricao(this);
+    m_txtdesc->setObjectName(QStringLiteral("txtdesc"));
+    m_txtdesc->setGeometry(px(3720), px(1920), px(4935), px(1455));
+    m_txtdesc->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
+    m_txtdesc->setAccessibleName(QStringLiteral("Description of the reminder:"));
+    fundobranco(m_txtdesc);
+
+    m_cmdacao = new QPushButton(legendaadicionar(), this);
+    m_cmdacao->setObjectName(QStringLiteral("cmdacao"));
+    m_cmdacao->setGeometry(px(4320), px(3480), px(2055), px(375));
+    m_cmdacao->setAutoDefault(false);
+    connect(m_cmdacao, &QPushButton::clicked, this, [this] { cmdacao_Click(); });
+
+    m_cmdcancelar = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cmdcancelar->setObjectName(QStringLiteral("cmdcancelar"));
+    m_cmdcancelar->setGeometry(px(6480), px(3480), px(1575), px(375));
+    m_cmdcancelar->setAutoDefault(false);
+    connect(m_cmdcancelar, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void frmlembretesys::Form_Load()
+{
+    // Each step goes on whatever the one before did; conectarbanco reports its own failure.
+    m_fundo = QPixmap(pastas::programa() + QStringLiteral("/fundo.gif"));
+    m_txtdesc->setText(textoinicialdescricao);
+    m_txtdata->setText(datas::textoexibicao(relogio::hoje()));
+    modgeral::conectarbanco();
+}
+
+void frmlembretesys::paintEvent(QPaintEvent* evento)
+{
+    QWidget::paintEvent(evento);
+    if (m_fundo.isNull())
+        return;
+    QPainter pintor(this);
+    pintor.drawPixmap(0, 0, m_fundo);
+}
+
+void frmlembretesys::calendario_DateClick()
+{
+    m_txtdata->setText(datas::textoexibicao(m_calendario->selectedDate()));
+}
+
+void frmlembretesys::cmdacao_Click()
+{
+    const QString aviso = QStringLiteral("Aviso");
+    if (m_txtdata->text().trimmed().isEmpty()) {
+        mensagem::mostrar(this, mensagem::Icone::Aviso, aviso, QStringLiteral("The field date cannot be empty!"));
+        return;
+    }
+    if (m_txttitulo->text().trimmed().isEmpty()) {
+        mensagem::mostrar(this, mensagem::Icone::Aviso, aviso, QStringLiteral("The field heading cannot be empty!"));
+        return;
+    }
+    // A date that does not exist would be stored as an unreadable row; refuse it while the user can fix it.
+    if (!datas::lerexibicao(m_txtdata->text()).isValid()) {
+        mensagem::mostrar(this, mensagem::Icone::Aviso, aviso, QStringLiteral("The typed date is invalid!"));
+        return;
+    }
+    if (windowTitle().toLower() == legendaadicionar().toLower())
+        adicionar();
+    else
+        editar();
+}
+
+lembrete frmlembretesys::dadosdigitados() const
+{
+    return lembrete{datas::textoarmazenado(datas::lerexibicao(m_txtdata->text())), m_txttitulo->text(),
+                    m_txtdesc->Text()};
+}
+
+void frmlembretesys::falha(const QString& titulo, const QString& descricao)
+{
+    mensagem::mostrar(this, mensagem::Icone::Critico, titulo,
+                      QStringLiteral("The following error occurred: ") + descricao);
+}
+
+void frmlembretesys::adicionar()
+{
+    try {
+        modgeral::conectarbanco();
+        const lembrete novo = dadosdigitados();
+        numatransacao([&] { lembretes::adicionar(novo); });
+        mensagem::mostrar(this, mensagem::Icone::Informacao, QStringLiteral("cadastrado"),
+                          QStringLiteral("Successfully registered in cadastre reminder!"));
+        if (frmprincipal* principal = frmprincipal::principal())
+            principal->carregarlista();
+        close();
+    } catch (const falhabanco& e) {
+        falha(QStringLiteral("Error"), e.descricao());
+    } catch (const std::exception& e) {
+        falha(QStringLiteral("Error"), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void frmlembretesys::editar()
+{
+    try {
+        modgeral::conectarbanco();
+        const lembrete dados = dadosdigitados();
+        // The row the Edit command opened, by its key: other reminders with the same title stay as they are.
+        const qint64 chave = modgeral::consultaedicao;
+        numatransacao([&] { lembretes::atualizar(chave, dados); });
+        mensagem::mostrar(this, mensagem::Icone::Informacao, QStringLiteral("cadastrado"),
+                          QStringLiteral("Successfully edited reminder!"));
+        if (frmprincipal* principal = frmprincipal::principal())
+            principal->carregarlista();
+        close();
+    } catch (const falhabanco& e) {
+        falha(QStringLiteral("Erro"), e.descricao());
+    } catch (const std::exception& e) {
+        falha(QStringLiteral("Erro"), QString::fromLocal8Bit(e.what()));
+    }
+}
