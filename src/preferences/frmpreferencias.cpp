@@ -8,6 +8,7 @@
 #include "preferences/corqt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,6 +56,15 @@ QIcon icone()
     pintor.fillRect(0, 8, 8, 8, corqt::cor(cores::paleta[6]));
     pintor.fillRect(8, 8, 8, 8, corqt::cor(cores::paleta[11]));
     return QIcon(p);
+}
+
+// Whether o is w or belongs to it, its pop-up windows included.
+bool dentrode(const QObject* o, const QObject* w)
+{
+    for (; o; o = o->parent())
+        if (o == w)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -253,8 +263,9 @@ bool frmpreferencias::eventFilter(QObject* objeto, QEvent* evento)
             if (!tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Backtab)
                 return true;
         } else if (evento->type() == QEvent::FocusOut && objeto == combo) {
-            // Opening the drop-down list is not leaving the combo.
-            if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
+            // Opening the drop-down list, and the list taking the focus, is not leaving the combo.
+            if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
+                !dentrode(QApplication::focusWidget(), combo))
                 LostFocus(combo);
         }
     }
