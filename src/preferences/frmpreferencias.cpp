@@ -84,8 +84,8 @@ frmpreferencias::frmpreferencias(QWidget* parent) : QWidget(parent)
     Form_Load();
 }
 
-QLabel* frmpreferencias::rotulo(const char* nome, const QString& texto, int esquerda, int topo, int largura,
-                                int altura, bool faixa)
+QLabel* frmpreferencias::rotulo(const char* nome, const QString& texto, int esquerda, int topo, int largura, int altura,
+                                bool faixa)
 {
     auto* l = new QLabel(texto, this);
     l->setObjectName(QLatin1String(nome));
@@ -188,8 +188,7 @@ void frmpreferencias::montarcontroles()
     });
 
     for (int g = 0; g < grupos; ++g)
-        connect(m_amostras[size_t(g)], &QButtonGroup::idClicked, this,
-                [this, g](int i) { opt_Click(grupocor(g), i); });
+        connect(m_amostras[size_t(g)], &QButtonGroup::idClicked, this, [this, g](int i) { opt_Click(grupocor(g), i); });
 
     m_tamanho->setFocus(Qt::OtherFocusReason);
 }

@@ -30,8 +30,7 @@ private:
     enum grupocor { corfonte, corfundo1, corfundo2, grupos };
 
     void montarcontroles();
-    QLabel* rotulo(const char* nome, const QString& texto, int esquerda, int topo, int largura, int altura,
-                   bool faixa);
+    QLabel* rotulo(const char* nome, const QString& texto, int esquerda, int topo, int largura, int altura, bool faixa);
     QComboBox* combo(const char* nome, const QString& rotulo, int esquerda, int topo, int largura);
     QButtonGroup* amostras(QWidget* quadro, const char* nome, const QString& rotulo, int colunas, int esquerda,
                            int passo, int topo);

@@ -130,12 +130,18 @@ void tst_aparencia::faixas_data()
     QTest::addColumn<QColor>("cor1");
     QTest::addColumn<QColor>("cor2");
 
-    QTest::newRow("cinza e branco") << "14737632" << "16777215" << cinza << branco;
-    QTest::newRow("hexadecimal, azul em cima") << "&HFF0000" << "33023" << QColor(Qt::blue) << QColor(0xFF, 0x80, 0x00);
-    QTest::newRow("cores iguais") << "12648447" << "12648447" << QColor(0xFF, 0xFF, 0xC0) << QColor(0xFF, 0xFF, 0xC0);
-    QTest::newRow("padroes") << "" << "" << branco << branco;
-    QTest::newRow("lixo volta ao padrao") << "cinza" << "&HZZ" << branco << branco;
-    QTest::newRow("negativo volta ao padrao") << "-1" << "14737632" << branco << cinza;
+    QTest::newRow("cinza e branco") << "14737632"
+                                    << "16777215" << cinza << branco;
+    QTest::newRow("hexadecimal, azul em cima") << "&HFF0000"
+                                               << "33023" << QColor(Qt::blue) << QColor(0xFF, 0x80, 0x00);
+    QTest::newRow("cores iguais") << "12648447"
+                                  << "12648447" << QColor(0xFF, 0xFF, 0xC0) << QColor(0xFF, 0xFF, 0xC0);
+    QTest::newRow("padroes") << ""
+                             << "" << branco << branco;
+    QTest::newRow("lixo volta ao padrao") << "cinza"
+                                          << "&HZZ" << branco << branco;
+    QTest::newRow("negativo volta ao padrao") << "-1"
+                                              << "14737632" << branco << cinza;
 }
 
 void tst_aparencia::faixas()
@@ -222,11 +228,16 @@ void tst_aparencia::tamanho_data()
     QTest::addColumn<double>("pontos");
     QTest::addColumn<QString>("familia");
 
-    QTest::newRow("padroes") << "" << "" << 11.0 << "Arial";
-    QTest::newRow("escolhidos") << "14" << "DejaVu Serif" << 14.0 << "DejaVu Serif";
-    QTest::newRow("tamanho com letras") << "abc" << "" << 11.0 << "Arial";
-    QTest::newRow("tamanho zero") << "0" << "" << 11.0 << "Arial";
-    QTest::newRow("fonte que nao existe") << "12" << "Fonte Que Nao Existe" << 12.0 << "Fonte Que Nao Existe";
+    QTest::newRow("padroes") << ""
+                             << "" << 11.0 << "Arial";
+    QTest::newRow("escolhidos") << "14"
+                                << "DejaVu Serif" << 14.0 << "DejaVu Serif";
+    QTest::newRow("tamanho com letras") << "abc"
+                                        << "" << 11.0 << "Arial";
+    QTest::newRow("tamanho zero") << "0"
+                                  << "" << 11.0 << "Arial";
+    QTest::newRow("fonte que nao existe") << "12"
+                                          << "Fonte Que Nao Existe" << 12.0 << "Fonte Que Nao Existe";
 }
 
 void tst_aparencia::tamanho()

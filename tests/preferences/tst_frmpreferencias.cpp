@@ -62,12 +62,12 @@ QString e(const char* chave, const QString& valor)
 }
 
 // A 40 x 40 red picture.
-const unsigned char gifvermelho[] = {
-    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x28, 0x00, 0x28, 0x00, 0xf0, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x28, 0x00,
-    0x28, 0x00, 0x00, 0x02, 0x27, 0x84, 0x8f, 0xa9, 0xcb, 0xed, 0x0f, 0xa3, 0x9c, 0xb4, 0xda, 0x8b, 0xb3,
-    0xde, 0xbc, 0xfb, 0x0f, 0x86, 0xe2, 0x48, 0x96, 0xe6, 0x89, 0xa6, 0xea, 0xca, 0xb6, 0xee, 0x0b, 0xc7,
-    0xf2, 0x4c, 0xd7, 0xf6, 0x8d, 0xe7, 0xfa, 0xce, 0x23, 0x05, 0x00, 0x3b};
+const unsigned char gifvermelho[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x28, 0x00, 0x28, 0x00, 0xf0, 0x00, 0x00, 0xff,
+                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c,
+                                     0x00, 0x00, 0x00, 0x00, 0x28, 0x00, 0x28, 0x00, 0x00, 0x02, 0x27, 0x84, 0x8f, 0xa9,
+                                     0xcb, 0xed, 0x0f, 0xa3, 0x9c, 0xb4, 0xda, 0x8b, 0xb3, 0xde, 0xbc, 0xfb, 0x0f, 0x86,
+                                     0xe2, 0x48, 0x96, 0xe6, 0x89, 0xa6, 0xea, 0xca, 0xb6, 0xee, 0x0b, 0xc7, 0xf2, 0x4c,
+                                     0xd7, 0xf6, 0x8d, 0xe7, 0xfa, 0xce, 0x23, 0x05, 0x00, 0x3b};
 
 } // namespace
 
@@ -115,9 +115,9 @@ QButtonGroup* tst_frmpreferencias::grupo(const char* nome) const
 void tst_frmpreferencias::cargavazia()
 {
     QVERIFY(abrir());
-    QCOMPARE(m_amb->escritas, QStringList({e("Corescolhida", "0"), e("CorFundo1", "16777215"),
-                                           e("Corescolhida2", "0"), e("CorFundo2", "16777215"),
-                                           e("Corescolhidafonte", "9"), e("Corfonte", "0")}));
+    QCOMPARE(m_amb->escritas,
+             QStringList({e("Corescolhida", "0"), e("CorFundo1", "16777215"), e("Corescolhida2", "0"),
+                          e("CorFundo2", "16777215"), e("Corescolhidafonte", "9"), e("Corfonte", "0")}));
     QCOMPARE(combo("cboftamanho")->currentText(), QStringLiteral("11"));
     QCOMPARE(combo("cboffonte")->currentText(), QStringLiteral("Arial"));
     QCOMPARE(grupo("optcorfundo1")->checkedId(), 0);
@@ -137,16 +137,24 @@ void tst_frmpreferencias::cargacomindices_data()
     const QStringList fundo2 = {e("Corescolhida2", "0"), e("CorFundo2", "16777215")};
     const QStringList fonte = {e("Corescolhidafonte", "9"), e("Corfonte", "0")};
 
-    QTest::newRow("cor 1 doze") << "Corescolhida" << "12" << QList<int>{-1, 0, 9} << fundo2 + fonte;
-    QTest::newRow("cor 1 letras") << "Corescolhida" << "abc" << QList<int>{-1, 0, 9} << fundo2 + fonte;
-    QTest::newRow("cor 1 cinco") << "Corescolhida" << "5" << QList<int>{5, 0, 9}
+    QTest::newRow("cor 1 doze") << "Corescolhida"
+                                << "12" << QList<int>{-1, 0, 9} << fundo2 + fonte;
+    QTest::newRow("cor 1 letras") << "Corescolhida"
+                                  << "abc" << QList<int>{-1, 0, 9} << fundo2 + fonte;
+    QTest::newRow("cor 1 cinco") << "Corescolhida"
+                                 << "5" << QList<int>{5, 0, 9}
                                  << QStringList{e("Corescolhida", "5"), e("CorFundo1", "14737632")} + fundo2 + fonte;
-    QTest::newRow("cor 2 dez") << "Corescolhida2" << "10" << QList<int>{0, 10, 9}
+    QTest::newRow("cor 2 dez") << "Corescolhida2"
+                               << "10" << QList<int>{0, 10, 9}
                                << fundo1 + QStringList{e("Corescolhida2", "10"), e("CorFundo2", "33023")} + fonte;
-    QTest::newRow("cor 2 vazia") << "Corescolhida2" << "" << QList<int>{0, -1, 9} << fundo1 + fonte;
-    QTest::newRow("fonte onze") << "Corescolhidafonte" << "11" << QList<int>{0, 0, 11}
-                                << fundo1 + fundo2 + QStringList{e("Corescolhidafonte", "11"), e("Corfonte", "8388608")};
-    QTest::newRow("fonte negativa") << "Corescolhidafonte" << "-1" << QList<int>{0, 0, -1} << fundo1 + fundo2;
+    QTest::newRow("cor 2 vazia") << "Corescolhida2"
+                                 << "" << QList<int>{0, -1, 9} << fundo1 + fonte;
+    QTest::newRow("fonte onze") << "Corescolhidafonte"
+                                << "11" << QList<int>{0, 0, 11}
+                                << fundo1 + fundo2 +
+                                       QStringList{e("Corescolhidafonte", "11"), e("Corfonte", "8388608")};
+    QTest::newRow("fonte negativa") << "Corescolhidafonte"
+                                    << "-1" << QList<int>{0, 0, -1} << fundo1 + fundo2;
 }
 
 void tst_frmpreferencias::cargacomindices()
@@ -196,9 +204,8 @@ void tst_frmpreferencias::amostra_data()
                                     << QList<int>{0, 10, 9};
     QTest::newRow("cor 1, preto") << "optcorfundo1" << 9 << QStringList{e("Corescolhida", "9"), e("CorFundo1", "0")}
                                   << QList<int>{9, 0, 9};
-    QTest::newRow("fonte, preto ja escolhido") << "optcorfonte" << 9
-                                               << QStringList{e("Corescolhidafonte", "9"), e("Corfonte", "0")}
-                                               << QList<int>{0, 0, 9};
+    QTest::newRow("fonte, preto ja escolhido")
+        << "optcorfonte" << 9 << QStringList{e("Corescolhidafonte", "9"), e("Corfonte", "0")} << QList<int>{0, 0, 9};
     QTest::newRow("fonte, canto superior direito")
         << "optcorfonte" << 5 << QStringList{e("Corescolhidafonte", "5"), e("Corfonte", "14737632")}
         << QList<int>{0, 0, 5};
