@@ -24,6 +24,7 @@ private slots:
     void cleanup();
 
     void cargavazia();
+    void reabrir();
     void cargacomindices_data();
     void cargacomindices();
     void textoforadalista();
@@ -124,6 +125,23 @@ void tst_frmpreferencias::cargavazia()
     QCOMPARE(grupo("optcorfundo2")->checkedId(), 0);
     QCOMPARE(grupo("optcorfonte")->checkedId(), 9);
     QCOMPARE(m_janela->focusWidget(), combo("cboftamanho"));
+}
+
+void tst_frmpreferencias::reabrir()
+{
+    QWidget* primeira = abrir();
+    QVERIFY(primeira);
+    m_amb->escritas.clear();
+
+    // Shown again while open: brought forward as it is, not loaded again.
+    QCOMPARE(abrir(), primeira);
+    QVERIFY(m_amb->escritas.isEmpty());
+
+    m_janela->findChild<QPushButton*>(QStringLiteral("cmdsair"))->click();
+    QTRY_VERIFY(!formularios::achar(QStringLiteral("frmpreferencias")));
+    m_amb->escritas.clear();
+    QVERIFY(abrir());
+    QCOMPARE(m_amb->escritas.size(), 6);
 }
 
 void tst_frmpreferencias::cargacomindices_data()
