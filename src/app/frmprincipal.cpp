@@ -11,6 +11,9 @@
 #include "platform/relogio.h"
 #include "platform/site.h"
 #include "preferences/comandospreferencias.h"
+#include "preferences/cores.h"
+#include "preferences/corqt.h"
+#include "preferences/listras.h"
 #include "reports/comandosrelatorio.h"
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
@@ -21,6 +24,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -312,9 +317,39 @@ void frmprincipal::closeEvent(QCloseEvent* evento)
 
 void frmprincipal::CarregarConfigSoft()
 {
-    // Filled in with the list's appearance.
+    const auto ler = [](const char* chave, const char* padrao) {
+        return configuracoes::ler(cores::secao(), QLatin1String(chave), QLatin1String(padrao));
+    };
+    // Texts edited outside the program that are not numbers fall back to the defaults.
+    QFont fonte = m_lista->font();
+    fonte.setPointSizeF(cores::lertamanho(ler(cores::tamanhofonte, cores::padraotamanho), cores::padraotamanho));
+    fonte.setFamily(ler(cores::fontenome, cores::padraofonte));
+    m_lista->setFont(fonte);
+    QPalette paleta = m_lista->palette();
+    paleta.setColor(QPalette::Text,
+                    corqt::cor(cores::lercor(ler(cores::corfonte, cores::padraocorfonte), cores::padraocorfonte)));
+    m_lista->setPalette(paleta);
+    const QString fundo1 = ler(cores::corfundo1, cores::padraocorfundo);
+    const QString fundo2 = ler(cores::corfundo2, cores::padraocorfundo);
+    listrarlinhas(m_lista, cores::lercor(fundo1, cores::padraocorfundo), cores::lercor(fundo2, cores::padraocorfundo));
+    QCoreApplication::processEvents();
 }
 
-void frmprincipal::listrarlinhas(listavisao*, qint32, qint32)
+void frmprincipal::listrarlinhas(listavisao* lista, qint32 cor1, qint32 cor2)
 {
+    // The list always shows the report view; with no first row to measure, an earlier tile stays as it is.
+    const QAbstractItemModel* modelo = lista->model();
+    if (!modelo || modelo->rowCount() == 0)
+        return;
+    // Measured with the font just set: the view lays its rows out again before answering.
+    const int h = lista->visualRect(modelo->index(0, 0)).height();
+    if (h <= 0)
+        return;
+    QPixmap ladrilho(10, 2 * h);
+    ladrilho.fill(corqt::cor(cor1));
+    {
+        QPainter p(&ladrilho);
+        p.fillRect(0, h, ladrilho.width(), h, corqt::cor(cor2));
+    }
+    listras::de(lista)->definir(ladrilho);
 }

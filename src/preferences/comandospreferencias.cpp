@@ -1,7 +1,13 @@
 #include "preferences/comandospreferencias.h"
 
+#include "platform/formularios.h"
+#include "preferences/frmpreferencias.h"
+
 namespace comandospreferencias {
 
-void mostrar() {}
+void mostrar()
+{
+    formularios::mostrar(QStringLiteral("frmpreferencias"), [] { return new frmpreferencias; });
+}
 
 } // namespace comandospreferencias
