@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What the tool windows share: a fixed client size given in twips, a caption, an icon from the tools' pictures,
+// no minimise or maximise button, and a place in the middle of the screen.
+namespace janelaferramenta {
+
+enum class Borda { Simples, Dialogo };
+
+void preparar(QWidget* janela, const QString& nome, const QString& legenda, int larguratwips, int alturatwips,
+              const QString& icone, Borda borda);
+
+// A control's font, position and size from the design (twips), and its accessible name.
+void posicionar(QWidget* controle, const QString& nome, int x, int y, int largura, int altura);
+
+} // namespace janelaferramenta
