@@ -47,9 +47,12 @@ frmcalculardias::frmcalculardias(QWidget* parent) : QWidget(parent)
     m_calcular = new QPushButton(QStringLiteral("To calculate the number of days"), this);
     posicionar(m_calcular, QStringLiteral("cmdcalcular"), 1920, 1320, 2655, 375);
     m_calcular->setAccessibleName(m_calcular->text());
+    m_calcular->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 8.25));
+    janelaferramenta::caberlegenda(m_calcular);
     connect(m_calcular, &QPushButton::clicked, this, [this] { cmdcalcular_Click(); });
 
-    QLabel* resultado = rotulo(this, "Label3", QStringLiteral("Number of days between the dates:"), 120, 2040, 6015, 255);
+    QLabel* resultado =
+        rotulo(this, "Label3", QStringLiteral("Number of days between the dates:"), 120, 2040, 6015, 255);
 
     m_dias = new QLineEdit(this);
     posicionar(m_dias, QStringLiteral("txtdias"), 120, 2520, 6015, 285);

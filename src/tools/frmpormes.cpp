@@ -25,6 +25,7 @@ frmpormes::frmpormes(QWidget* parent) : QWidget(parent)
     m_calendario = new QCalendarWidget(this);
     posicionar(m_calendario, QStringLiteral("calendario"), 0, 0, 3720, 4380);
     m_calendario->setSelectedDate(relogio::hoje());
+    m_calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     connect(m_calendario, &QCalendarWidget::clicked, this, [this] { calendario_DateClick(); });
 
     m_rotulo = new QLabel(QStringLiteral("Click in the date above the table to the side will be loaded with all the "
@@ -36,9 +37,9 @@ frmpormes::frmpormes(QWidget* parent) : QWidget(parent)
     m_rotulo->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
     m_calendario->setAccessibleDescription(m_rotulo->text());
 
-    m_lista = new listavisao({QStringLiteral("Date"), QStringLiteral("Heading of the reminder"),
-                              QStringLiteral("Remaining days")},
-                             {px(1340), px(4040), px(1840)}, this);
+    m_lista = new listavisao(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")},
+        {px(1340), px(4040), px(1840)}, this);
     posicionar(m_lista, QStringLiteral("lstlista"), 3720, 0, 7335, 5775);
     m_lista->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 8.25, true));
 

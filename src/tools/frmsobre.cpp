@@ -70,6 +70,7 @@ frmsobre::frmsobre(QWidget* parent) : QWidget(parent)
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     posicionar(m_ok, QStringLiteral("cmdok"), 2040, 3960, 1215, 375);
     m_ok->setAccessibleName(m_ok->text());
+    m_ok->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 8.25));
     connect(m_ok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
 
     Form_Load();

@@ -2,8 +2,10 @@
 
 #include "platform/formularios.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -32,6 +34,15 @@ void posicionar(QWidget* controle, const QString& nome, int x, int y, int largur
 {
     controle->setObjectName(nome);
     controle->setGeometry(px(x), px(y), px(largura), px(altura));
+}
+
+void caberlegenda(QPushButton* botao)
+{
+    QFont f = botao->font();
+    const int espaco = botao->width() - 12; // the frame and the style's margins
+    while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(botao->text()) > espaco)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    botao->setFont(f);
 }
 
 } // namespace janelaferramenta

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPushButton;
 class QWidget;
 
 // What the tool windows share: a fixed client size given in twips, a caption, an icon from the tools' pictures,
@@ -15,5 +16,8 @@ void preparar(QWidget* janela, const QString& nome, const QString& legenda, int 
 
 // A control's font, position and size from the design (twips), and its accessible name.
 void posicionar(QWidget* controle, const QString& nome, int x, int y, int largura, int altura);
+
+// Shrinks a button's font until its caption fits its width: the designed face is often replaced by a wider one.
+void caberlegenda(QPushButton* botao);
 
 } // namespace janelaferramenta

@@ -55,6 +55,7 @@ private slots:
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");
         QTest::addColumn<QString>("esperado");
+        // clang-format off
         QTest::newRow("equal dates") << "15/03/2026" << "15/03/2026" << "0 Days";
         QTest::newRow("end before start") << "20/03/2026" << "15/03/2026" << "-5 Days";
         QTest::newRow("leap day counted") << "28/02/2024" << "01/03/2024" << "2 Days";
@@ -63,6 +64,7 @@ private slots:
         QTest::newRow("across a leap year") << "01/01/2024" << "01/01/2025" << "366 Days";
         QTest::newRow("one-digit day and month") << "5/3/2026" << "15/03/2026" << "10 Days";
         QTest::newRow("day before month, not month first") << "01/02/2026" << "02/01/2026" << "-30 Days";
+        // clang-format on
     }
 
     void calcula()
@@ -82,6 +84,7 @@ private slots:
     {
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");
+        // clang-format off
         QTest::newRow("empty start") << "" << "15/03/2026";
         QTest::newRow("empty end") << "15/03/2026" << "";
         QTest::newRow("both empty") << "" << "";
@@ -92,6 +95,7 @@ private slots:
         QTest::newRow("two-digit year") << "15/03/26" << "15/03/2026";
         QTest::newRow("stored order") << "2026/03/15" << "15/03/2026";
         QTest::newRow("other separator") << "15-03-2026" << "15/03/2026";
+        // clang-format on
     }
 
     void dataInvalidaMantemResultado()

@@ -60,10 +60,10 @@ private slots:
                                   << "To visualize reminders for month" << QSize(736, 386);
         QTest::newRow("calculator") << comando(comandosferramentas::calculadora) << "frmcalculardias"
                                     << "Calculator of days" << QSize(420, 210);
-        QTest::newRow("calendar") << comando(comandosferramentas::calendario) << "frmcalendario" << "Calendar"
-                                  << QSize(440, 383);
-        QTest::newRow("about") << comando(comandosferramentas::sobre) << "frmsobre" << "About of software"
-                               << QSize(341, 298);
+        QTest::newRow("calendar") << comando(comandosferramentas::calendario) << "frmcalendario"
+                                  << "Calendar" << QSize(440, 383);
+        QTest::newRow("about") << comando(comandosferramentas::sobre) << "frmsobre"
+                               << "About of software" << QSize(341, 298);
     }
 
     // Each command shows its own window once, modeless, with its caption, size and icon; showing it again brings

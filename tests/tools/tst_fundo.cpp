@@ -61,8 +61,8 @@ private slots:
 
     void figuraDeTeste()
     {
-        const QImage img = QImage::fromData(gifteste::umacor(tamanhofigura.width(), tamanhofigura.height(), vermelho),
-                                            "GIF");
+        const QImage img =
+            QImage::fromData(gifteste::umacor(tamanhofigura.width(), tamanhofigura.height(), vermelho), "GIF");
         QCOMPARE(img.size(), tamanhofigura);
         QCOMPARE(img.pixelColor(0, 0), vermelho);
         QCOMPARE(img.pixelColor(39, 309), vermelho);

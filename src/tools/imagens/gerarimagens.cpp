@@ -31,8 +31,8 @@ void folha(QPainter& p, const QRectF& r)
     const qreal passoy = (r.height() - topo.height()) / 4.0;
     for (int l = 0; l < 3; ++l)
         for (int c = 0; c < 3; ++c)
-            p.drawRect(QRectF(r.left() + passox * (c + 0.6), topo.bottom() + passoy * (l + 0.6), passox * 0.55,
-                              passoy * 0.5));
+            p.drawRect(
+                QRectF(r.left() + passox * (c + 0.6), topo.bottom() + passoy * (l + 0.6), passox * 0.55, passoy * 0.5));
 }
 
 QImage iconecalendario()
@@ -132,10 +132,9 @@ QImage faixa()
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    const bool ok = faixa().save(QStringLiteral("faixa.png")) &&
-                    iconecalendario().save(QStringLiteral("calendario.png")) &&
-                    iconecalculadora().save(QStringLiteral("calculadora.png")) &&
-                    iconepordata().save(QStringLiteral("pordata.png")) &&
-                    iconesobre().save(QStringLiteral("sobre.png"));
+    const bool ok =
+        faixa().save(QStringLiteral("faixa.png")) && iconecalendario().save(QStringLiteral("calendario.png")) &&
+        iconecalculadora().save(QStringLiteral("calculadora.png")) &&
+        iconepordata().save(QStringLiteral("pordata.png")) && iconesobre().save(QStringLiteral("sobre.png"));
     return ok ? 0 : 1;
 }
