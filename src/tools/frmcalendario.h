@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWidget>
+
+class QCalendarWidget;
+
+// A month calendar to look at dates, nothing more.
+class frmcalendario : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmcalendario(QWidget* parent = nullptr);
+
+private:
+    QCalendarWidget* m_calendario = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+// What the tool windows share: a fixed client size given in twips, a caption, an icon from the tools' pictures,
+// no minimise or maximise button, and a place in the middle of the screen.
+namespace janelaferramenta {
+
+enum class Borda { Simples, Dialogo };
+
+void preparar(QWidget* janela, const QString& nome, const QString& legenda, int larguratwips, int alturatwips,
+              const QString& icone, Borda borda);
+
+// A control's font, position and size from the design (twips), and its accessible name.
+void posicionar(QWidget* controle, const QString& nome, int x, int y, int largura, int altura);
+
+// Shrinks a button's font until its caption fits its width: the designed face is often replaced by a wider one.
+void caberlegenda(QPushButton* botao);
+
+} // namespace janelaferramenta
