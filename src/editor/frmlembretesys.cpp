@@ -4,8 +4,8 @@
 #include "editor/caixadescricao.h"
 #include "platform/caixadata.h"
 #include "platform/formularios.h"
+#include "platform/fundo.h"
 #include "platform/mensagem.h"
-#include "platform/pastas.h"
 #include "platform/relogio.h"
 #include "store/datas.h"
 #include "store/falhabanco.h"
@@ -14,7 +14,6 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlError>
@@ -157,19 +156,10 @@ void frmlembretesys::montarcontroles()
 void frmlembretesys::Form_Load()
 {
     // Each step goes on whatever the one before did; conectarbanco reports its own failure.
-    m_fundo = QPixmap(pastas::programa() + QStringLiteral("/fundo.gif"));
+    fundo::aplicar(this);
     m_txtdesc->setText(textoinicialdescricao);
     m_txtdata->setText(datas::textoexibicao(relogio::hoje()));
     modgeral::conectarbanco();
-}
-
-void frmlembretesys::paintEvent(QPaintEvent* evento)
-{
-    QWidget::paintEvent(evento);
-    if (m_fundo.isNull())
-        return;
-    QPainter pintor(this);
-    pintor.drawPixmap(0, 0, m_fundo);
 }
 
 void frmlembretesys::calendario_DateClick()

@@ -2,7 +2,6 @@
 
 #include "store/lembretes.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 class QCalendarWidget;
@@ -31,7 +30,6 @@ public:
     QPushButton* cmdcancelar() const { return m_cmdcancelar; }
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
 
 private:
     void montarcontroles();
@@ -44,7 +42,6 @@ private:
     lembrete dadosdigitados() const;
     void falha(const QString& titulo, const QString& descricao);
 
-    QPixmap m_fundo;
     QCalendarWidget* m_calendario = nullptr;
     caixadata* m_txtdata = nullptr;
     QLineEdit* m_txttitulo = nullptr;

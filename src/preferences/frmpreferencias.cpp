@@ -2,7 +2,7 @@
 
 #include "platform/configuracoes.h"
 #include "platform/formularios.h"
-#include "platform/pastas.h"
+#include "platform/fundo.h"
 #include "preferences/botaocor.h"
 #include "preferences/cores.h"
 #include "preferences/corqt.h"
@@ -196,7 +196,7 @@ void frmpreferencias::montarcontroles()
 void frmpreferencias::Form_Load()
 {
     // A missing or unreadable picture leaves the plain background.
-    m_fundo.load(pastas::programa() + QStringLiteral("/fundo.gif"));
+    fundo::aplicar(this);
     pegarfontes();
     escolher(grupocor::corfundo1, ler(cores::corescolhida, cores::padraoescolhidafundo));
     escolher(grupocor::corfundo2, ler(cores::corescolhida2, cores::padraoescolhidafundo));
@@ -269,14 +269,6 @@ bool frmpreferencias::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     return QWidget::eventFilter(objeto, evento);
-}
-
-void frmpreferencias::paintEvent(QPaintEvent*)
-{
-    if (m_fundo.isNull())
-        return;
-    QPainter p(this);
-    p.drawPixmap(0, 0, m_fundo);
 }
 
 void frmpreferencias::closeEvent(QCloseEvent* evento)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 #include <array>
 
@@ -21,7 +20,6 @@ public:
     void pegarfontes();
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -41,7 +39,6 @@ private:
     void LostFocus(QComboBox* combo);
     void mostrartexto(QComboBox* combo, const QString& texto);
 
-    QPixmap m_fundo;
     QComboBox* m_tamanho = nullptr;
     QComboBox* m_fonte = nullptr;
     std::array<QButtonGroup*, grupos> m_amostras{};
