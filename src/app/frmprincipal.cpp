@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,6 +76,17 @@ public:
         if ((metrica == PM_ToolBarFrameWidth || metrica == PM_ToolBarItemMargin) && qobject_cast<const QToolBar*>(w))
             return 0;
         return QProxyStyle::pixelMetric(metrica, opcao, w);
+    }
+
+    QSize sizeFromContents(ContentsType tipo, const QStyleOption* opcao, const QSize& conteudo,
+                           const QWidget* w) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(tipo, opcao, conteudo, w);
+        // Room for the picture with a little air, so pictures of adjacent items do not touch.
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opcao);
+        if (tipo == CT_MenuItem && item && item->menuItemType != QStyleOptionMenuItem::Separator)
+            s.setHeight(qMax(s.height(), 24 + 4));
+        return s;
     }
 
     int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* w, QStyleHintReturn* r) const override

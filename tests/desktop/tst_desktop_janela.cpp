@@ -135,9 +135,12 @@ private slots:
             QMenu* m = titulo->menu();
             QVERIFY(m);
             QCOMPARE(m->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m), 24);
-            for (QAction* a : m->actions())
-                if (!a->isSeparator() && !a->menu())
-                    QVERIFY2(a->icon().isNull() != comfigura.contains(a->objectName()), qPrintable(a->objectName()));
+            for (QAction* a : m->actions()) {
+                if (a->isSeparator() || a->menu())
+                    continue;
+                QVERIFY2(a->icon().isNull() != comfigura.contains(a->objectName()), qPrintable(a->objectName()));
+                QVERIFY2(m->actionGeometry(a).height() >= 26, qPrintable(a->objectName()));
+            }
         }
         QList<QMenu*> popups = {p->mnupoupup()};
         popups += p->mnupoupup()->findChildren<QMenu*>();
