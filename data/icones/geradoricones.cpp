@@ -90,7 +90,8 @@ desenho remover(int n)
     pagina(d, n, true);
     if (n < 20) {
         // Too small for a cross inside a badge: a bold red cross alone.
-        for (const auto& [a, b] : {std::pair{QPointF(9, 9), QPointF(15, 15)}, std::pair{QPointF(15, 9), QPointF(9, 15)}}) {
+        for (const auto& [a, b] :
+             {std::pair{QPointF(9, 9), QPointF(15, 15)}, std::pair{QPointF(15, 9), QPointF(9, 15)}}) {
             d.linha({a, b}, borda(vermelhoescuro, 3.5, true));
             d.linha({a, b}, borda(vermelho, 2, true));
         }

@@ -62,9 +62,9 @@ QIcon icone(const QString& nome)
 // The menus' own look: 24-pixel pictures beside the items, and Alt alone (as on the desktop the program was
 // made for) puts the menu bar under keyboard control, since the menu titles carry no mnemonic. The toolbar
 // gives its buttons its whole height, which a picture with a caption under it needs.
-class estilomenus : public QProxyStyle {
+class estiloprincipal : public QProxyStyle {
 public:
-    explicit estilomenus(QObject* dono) : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    explicit estiloprincipal(QObject* dono) : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
     {
         setParent(dono);
     }
@@ -177,7 +177,7 @@ void frmprincipal::montarcontroles()
     m_toolbar->setFloatable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setStyle(new estilomenus(m_toolbar));
+    m_toolbar->setStyle(new estiloprincipal(m_toolbar));
     m_toolbar->setAccessibleName(QStringLiteral("Toolbar"));
     const std::pair<const char*, const char*> botoes[] = {{"novo", "New reminder"},
                                                           {"editar", "Edit reminder"},
@@ -245,7 +245,7 @@ void frmprincipal::montarcontroles()
 void frmprincipal::montarmenus()
 {
     QMenuBar* barra = menuBar();
-    auto* estilo = new estilomenus(this);
+    auto* estilo = new estiloprincipal(this);
     const QFont fonte = fontemenus();
     barra->setStyle(estilo);
     barra->setFont(fonte);
@@ -326,8 +326,8 @@ void frmprincipal::montarmenus()
     item(m_popup, "popsair", QStringLiteral("&Exit"), sair);
 
     // The pictures of the menu bar's items; the popup's twins carry none.
-    for (const char* nome : {"mnunovo", "mnueditar", "mnuremover", "mnusair", "mnusoftware", "mnusite",
-                             "mnusalvahtml", "mnusalvatxt", "mnuimprimir"})
+    for (const char* nome : {"mnunovo", "mnueditar", "mnuremover", "mnusair", "mnusoftware", "mnusite", "mnusalvahtml",
+                             "mnusalvatxt", "mnuimprimir"})
         findChild<QAction*>(QLatin1String(nome), Qt::FindDirectChildrenOnly)->setIcon(icone(QLatin1String(nome)));
 
     // F10 also opens the menu bar from the keyboard, at its first menu.

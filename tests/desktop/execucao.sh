@@ -23,6 +23,11 @@ xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
         janela=$(xwininfo -root -tree | grep -F "\"$titulo\"" | awk "{ print \$1 }" | head -n1 || true)
         if [ -n "$janela" ] && xwininfo -id "$janela" | grep -q "Map State: IsViewable"; then
             xwininfo -id "$janela" | grep -E "Width|Height"
+            # The program gives its windows its own icon.
+            xprop -id "$janela" _NET_WM_ICON | grep -q "Icon (16 x 16)" || {
+                echo "FAIL: the window carries no 16x16 icon" >&2
+                kill "$programa"; exit 1
+            }
             kill "$programa"; wait "$programa" 2>/dev/null || true
             echo "window shown: $titulo"
             exit 0

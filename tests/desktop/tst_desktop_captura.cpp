@@ -98,13 +98,14 @@ private slots:
         if (parte < 0.99) {
             const QString obtida = QDir::current().absoluteFilePath(QStringLiteral("principal-obtida.png"));
             vista.save(obtida);
-            QFAIL(qPrintable(QStringLiteral("%1% of the pixels match (size %2x%3 against %4x%5); this run's picture: %6")
-                                 .arg(parte * 100, 0, 'f', 2)
-                                 .arg(vista.width())
-                                 .arg(vista.height())
-                                 .arg(referencia.width())
-                                 .arg(referencia.height())
-                                 .arg(obtida)));
+            QFAIL(
+                qPrintable(QStringLiteral("%1% of the pixels match (size %2x%3 against %4x%5); this run's picture: %6")
+                               .arg(parte * 100, 0, 'f', 2)
+                               .arg(vista.width())
+                               .arg(vista.height())
+                               .arg(referencia.width())
+                               .arg(referencia.height())
+                               .arg(obtida)));
         }
     }
 };

@@ -57,8 +57,8 @@ private slots:
         QTest::addColumn<int>("tamanho");
         for (const char* n : {"novo", "editar", "remover", "preferencias", "sobre"})
             QTest::newRow(n) << QString::fromLatin1(n) << 16;
-        for (const char* n : {"mnunovo", "mnueditar", "mnuremover", "mnusair", "mnusoftware", "mnusite",
-                              "mnusalvahtml", "mnusalvatxt", "mnuimprimir"})
+        for (const char* n : {"mnunovo", "mnueditar", "mnuremover", "mnusair", "mnusoftware", "mnusite", "mnusalvahtml",
+                              "mnusalvatxt", "mnuimprimir"})
             QTest::newRow(n) << QString::fromLatin1(n) << 24;
     }
 
@@ -96,11 +96,16 @@ private slots:
     {
         QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("legenda");
-        QTest::newRow("novo") << "novo" << "New reminder";
-        QTest::newRow("editar") << "editar" << "Edit reminder";
-        QTest::newRow("remover") << "remover" << "Remove reminder";
-        QTest::newRow("preferencias") << "preferencias" << "Preferences";
-        QTest::newRow("sobre") << "sobre" << "About";
+        QTest::newRow("novo") << "novo"
+                              << "New reminder";
+        QTest::newRow("editar") << "editar"
+                                << "Edit reminder";
+        QTest::newRow("remover") << "remover"
+                                 << "Remove reminder";
+        QTest::newRow("preferencias") << "preferencias"
+                                      << "Preferences";
+        QTest::newRow("sobre") << "sobre"
+                               << "About";
     }
 
     void barra_de_ferramentas()
@@ -129,8 +134,8 @@ private slots:
     {
         frmprincipal* p = m_amb->abrirprincipal();
         QVERIFY(p);
-        const QStringList comfigura = {"mnunovo",     "mnueditar", "mnuremover",   "mnusair",    "mnusoftware",
-                                       "mnusite",     "mnusalvahtml", "mnusalvatxt", "mnuimprimir"};
+        const QStringList comfigura = {"mnunovo", "mnueditar",    "mnuremover",  "mnusair",    "mnusoftware",
+                                       "mnusite", "mnusalvahtml", "mnusalvatxt", "mnuimprimir"};
         for (QAction* titulo : p->menuBar()->actions()) {
             QMenu* m = titulo->menu();
             QVERIFY(m);
@@ -206,14 +211,22 @@ private slots:
     {
         QTest::addColumn<QString>("controle");
         QTest::addColumn<QString>("nome");
-        QTest::newRow("novo") << "botaonovo" << "New reminder";
-        QTest::newRow("editar") << "botaoeditar" << "Edit reminder";
-        QTest::newRow("remover") << "botaoremover" << "Remove reminder";
-        QTest::newRow("preferencias") << "botaopreferencias" << "Preferences";
-        QTest::newRow("sobre") << "botaosobre" << "About";
-        QTest::newRow("lblestatus") << "lblestatus" << "Info: Showing to all the reminders";
-        QTest::newRow("lstlista") << "lstlista" << "Reminders";
-        QTest::newRow("barraprogresso") << "barraprogresso" << "Loading reminders";
+        QTest::newRow("novo") << "botaonovo"
+                              << "New reminder";
+        QTest::newRow("editar") << "botaoeditar"
+                                << "Edit reminder";
+        QTest::newRow("remover") << "botaoremover"
+                                 << "Remove reminder";
+        QTest::newRow("preferencias") << "botaopreferencias"
+                                      << "Preferences";
+        QTest::newRow("sobre") << "botaosobre"
+                               << "About";
+        QTest::newRow("lblestatus") << "lblestatus"
+                                    << "Info: Showing to all the reminders";
+        QTest::newRow("lstlista") << "lstlista"
+                                  << "Reminders";
+        QTest::newRow("barraprogresso") << "barraprogresso"
+                                        << "Loading reminders";
     }
 
     void nomes_dos_controles()
@@ -240,8 +253,8 @@ private slots:
         QVERIFY(primeiro);
         primeiro->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), primeiro);
-        const QStringList esperada = {"botaoeditar", "botaoremover", "botaopreferencias", "botaosobre", "lstlista",
-                                      "botaonovo"};
+        const QStringList esperada = {"botaoeditar", "botaoremover", "botaopreferencias",
+                                      "botaosobre",  "lstlista",     "botaonovo"};
         QStringList vista;
         for (qsizetype k = 0; k < esperada.size(); ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
