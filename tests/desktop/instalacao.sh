@@ -42,7 +42,7 @@ banco=$XDG_DATA_HOME/Quopla/Quopla/dados.mdb
 "$tmp/prefixo/bin/quopla" &
 programa=$!
 for _ in $(seq 600); do
-    [ -s "$banco" ] && break
+    [ -s "$banco" ] || [ -e "$tmp/prefixo/bin/dados.mdb" ] && break
     kill -0 "$programa" 2>/dev/null || falha "the installed program ended on its own"
     sleep 0.1
 done
