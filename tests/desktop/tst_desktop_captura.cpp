@@ -73,7 +73,7 @@ private slots:
     void janela_principal()
     {
         ambienteteste amb(QDate(2026, 3, 15));
-        amb.inserir(QDate(2026, 3, 10), QStringLiteral("Car inspection"));
+        amb.inserir(QDate(2026, 3, 10), QStringLiteral("Car service"));
         amb.inserir(QDate(2026, 3, 15), QStringLiteral("Dentist at 4 pm"), QStringLiteral("Bring the X-rays"));
         amb.inserir(QDate(2026, 3, 18), QStringLiteral("Pay the electricity bill"));
         amb.inserir(QDate(2026, 4, 2), QStringLiteral("Mum's birthday"), QStringLiteral("Order flowers"));
