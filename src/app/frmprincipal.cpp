@@ -22,12 +22,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -47,11 +55,87 @@ QAction* acao(QObject* dono, const char* nome, const QString& legenda)
     return a;
 }
 
+// One of the program's pictures, at normal and double density.
+QIcon icone(const QString& nome)
+{
+    QIcon i;
+    i.addFile(QStringLiteral(":/icones/") + nome + QStringLiteral(".png"));
+    i.addFile(QStringLiteral(":/icones/") + nome + QStringLiteral("@2x.png"));
+    return i;
+}
+
+// The menus' own look: 24-pixel pictures beside the items, and Alt alone (as on the desktop the program was
+// made for) puts the menu bar under keyboard control, since the menu titles carry no mnemonic. The toolbar
+// gives its buttons its whole height, which a picture with a caption under it needs.
+class estiloprincipal : public QProxyStyle {
+public:
+    explicit estiloprincipal(QObject* dono) : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+        setParent(dono);
+    }
+
+    int pixelMetric(PixelMetric metrica, const QStyleOption* opcao, const QWidget* w) const override
+    {
+        if (metrica == PM_SmallIconSize && qobject_cast<const QMenu*>(w))
+            return 24;
+        if ((metrica == PM_ToolBarFrameWidth || metrica == PM_ToolBarItemMargin) && qobject_cast<const QToolBar*>(w))
+            return 0;
+        return QProxyStyle::pixelMetric(metrica, opcao, w);
+    }
+
+    QSize sizeFromContents(ContentsType tipo, const QStyleOption* opcao, const QSize& conteudo,
+                           const QWidget* w) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(tipo, opcao, conteudo, w);
+        // Room for the picture with a little air, so pictures of adjacent items do not touch.
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opcao);
+        if (tipo == CT_MenuItem && item && item->menuItemType != QStyleOptionMenuItem::Separator)
+            s.setHeight(qMax(s.height(), 24 + 4));
+        return s;
+    }
+
+    int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* w, QStyleHintReturn* r) const override
+    {
+        if (dica == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(dica, opcao, w, r);
+    }
+};
+
+// "Tahoma" 9.75 where it is installed; otherwise the desktop's own font at that size, rather than whatever
+// the font matcher substitutes for a missing name.
+QFont fontemenus()
+{
+    QString familia = QStringLiteral("Tahoma");
+    if (!QFontDatabase::families().contains(familia, Qt::CaseInsensitive))
+        familia = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    QFont f(familia);
+    f.setPointSizeF(9.75);
+    return f;
+}
+
+// The windows are laid out for "MS Sans Serif" and "Tahoma". Where those are missing, the font matcher's own
+// fallback is much wider than they are and clips the list's dates, so a sans serif of Arial's widths stands in.
+void substituirfontes()
+{
+    const QStringList familias = QFontDatabase::families();
+    for (const QString& ausente : {QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma")}) {
+        if (familias.contains(ausente, Qt::CaseInsensitive) || !QFont::substitutes(ausente).isEmpty())
+            continue;
+        for (const QString& parecida : {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")})
+            if (familias.contains(parecida, Qt::CaseInsensitive)) {
+                QFont::insertSubstitution(ausente, parecida);
+                break;
+            }
+    }
+}
+
 } // namespace
 
 frmprincipal::frmprincipal(QWidget* parent) : QMainWindow(parent)
 {
     instancia = this;
+    substituirfontes();
     setObjectName(QStringLiteral("frmprincipal"));
     setWindowTitle(QStringLiteral("System of Quopla  -  ") + site::dominio());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -62,6 +146,7 @@ frmprincipal::frmprincipal(QWidget* parent) : QMainWindow(parent)
 
     montarcontroles();
     montarmenus();
+    centralizar();
     formularios::registrar(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmprincipal::aojanelaativa);
 
@@ -92,13 +177,28 @@ void frmprincipal::montarcontroles()
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setStyle(new estiloprincipal(m_toolbar));
+    m_toolbar->setAccessibleName(QStringLiteral("Toolbar"));
     const std::pair<const char*, const char*> botoes[] = {{"novo", "New reminder"},
                                                           {"editar", "Edit reminder"},
                                                           {"remover", "Remove reminder"},
                                                           {"preferencias", "Preferences"},
                                                           {"sobre", "About"}};
-    for (const auto& [chave, legenda] : botoes)
-        m_toolbar->addAction(acao(m_toolbar, chave, QLatin1String(legenda)));
+    QWidget* anterior = nullptr;
+    for (const auto& [chave, legenda] : botoes) {
+        QAction* a = acao(m_toolbar, chave, QLatin1String(legenda));
+        a->setIcon(icone(QLatin1String(chave)));
+        m_toolbar->addAction(a);
+        // Reachable with Tab, left to right, ahead of the list below.
+        QWidget* botao = m_toolbar->widgetForAction(a);
+        botao->setObjectName(QLatin1String("botao") + QLatin1String(chave));
+        botao->setAccessibleName(a->text());
+        botao->setFocusPolicy(Qt::TabFocus);
+        if (anterior)
+            setTabOrder(anterior, botao);
+        anterior = botao;
+    }
     connect(m_toolbar, &QToolBar::actionTriggered, this,
             [this](QAction* a) { Toolbar_ButtonClick(a->objectName()); });
 
@@ -120,6 +220,8 @@ void frmprincipal::montarcontroles()
     m_lista->setObjectName(QStringLiteral("lstlista"));
     m_lista->setGeometry(0, px(915), px(8175), px(4935));
     m_lista->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
+    m_lista->setAccessibleName(QStringLiteral("Reminders"));
+    setTabOrder(anterior, m_lista);
     connect(m_lista, &listavisao::MouseDown, this, [this](int botao, const QPoint& onde) {
         if (botao == 2)
             m_popup->popup(onde);
@@ -130,11 +232,13 @@ void frmprincipal::montarcontroles()
     m_barra->setObjectName(QStringLiteral("barraprogresso"));
     m_barra->setGeometry(0, px(5490), px(8175), px(375));
     m_barra->setTextVisible(false);
+    m_barra->setAccessibleName(QStringLiteral("Loading reminders"));
     m_barra->hide();
 
     m_barrastatus = new barrastatus(px(1440), area);
     m_barrastatus->setObjectName(QStringLiteral("StatusBar"));
     m_barrastatus->setGeometry(0, px(5865), px(8175), px(375));
+    m_barrastatus->setAccessibleName(QStringLiteral("Status bar"));
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -142,11 +246,18 @@ void frmprincipal::montarcontroles()
 void frmprincipal::montarmenus()
 {
     QMenuBar* barra = menuBar();
+    auto* estilo = new estiloprincipal(this);
+    const QFont fonte = fontemenus();
+    barra->setStyle(estilo);
+    barra->setFont(fonte);
+    barra->setAccessibleName(QStringLiteral("Menu bar"));
 
-    auto menu = [barra](const char* nome, const QString& titulo) {
+    auto menu = [barra, estilo, fonte](const char* nome, const QString& titulo) {
         QMenu* m = barra->addMenu(titulo);
         m->setObjectName(QLatin1String(nome));
         m->menuAction()->setObjectName(QLatin1String(nome));
+        m->setStyle(estilo);
+        m->setFont(fonte);
         return m;
     };
     auto item = [this](QMenu* m, const char* nome, const QString& legenda, auto manipulador) {
@@ -200,6 +311,7 @@ void frmprincipal::montarmenus()
     // The popup is never part of the menu bar; each item runs its menu-bar twin's handler.
     m_popup = new QMenu(QStringLiteral("POP"), this);
     m_popup->setObjectName(QStringLiteral("mnupoupup"));
+    m_popup->setFont(fonte);
     item(m_popup, "popnovo", QStringLiteral("&New reminder"), novo);
     item(m_popup, "popeditar", QStringLiteral("&Edit reminder"), editar);
     item(m_popup, "popremover", QStringLiteral("&Remove reminder"), remover);
@@ -207,11 +319,31 @@ void frmprincipal::montarmenus()
     QMenu* popret = m_popup->addMenu(QStringLiteral("Reports"));
     popret->setObjectName(QStringLiteral("popret"));
     popret->menuAction()->setObjectName(QStringLiteral("popret"));
+    popret->setFont(fonte);
     item(popret, "poptxt", QStringLiteral("To save in TXT"), salvartxt);
     item(popret, "pophtml", QStringLiteral("To save in HTML"), salvarhtml);
     item(popret, "popimprimir", QStringLiteral("Print"), imprimir);
     separador(m_popup, "popsp3");
     item(m_popup, "popsair", QStringLiteral("&Exit"), sair);
+
+    // The pictures of the menu bar's items; the popup's twins carry none.
+    for (const char* nome : {"mnunovo", "mnueditar", "mnuremover", "mnusair", "mnusoftware", "mnusite", "mnusalvahtml",
+                             "mnusalvatxt", "mnuimprimir"})
+        findChild<QAction*>(QLatin1String(nome), Qt::FindDirectChildrenOnly)->setIcon(icone(QLatin1String(nome)));
+
+    // F10 also opens the menu bar from the keyboard, at its first menu.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [barra] { barra->setActiveAction(barra->actions().value(0)); });
+}
+
+void frmprincipal::centralizar()
+{
+    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    adjustSize();
+    // The client area is centred: the frame, when the desktop draws one, is not known before the first show.
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), tela->availableGeometry()));
 }
 
 void frmprincipal::Form_Load()

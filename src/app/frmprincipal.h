@@ -40,6 +40,7 @@ protected:
 private:
     void montarmenus();
     void montarcontroles();
+    void centralizar();
     void Form_Load();
     void exibirvisao(int visao);
     void listrarlinhas(listavisao* lista, qint32 cor1, qint32 cor2);

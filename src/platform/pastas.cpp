@@ -6,8 +6,17 @@
 #include <QStandardPaths>
 
 namespace {
+
 QString pastadefinida;
+
+// An installed copy sits in <prefix>/bin beside <prefix>/share; its launcher there marks it wherever the prefix
+// (or a packaging root) put it, not only at the prefix the build was configured with.
+bool temlancador(const QString& pasta)
+{
+    return QFileInfo::exists(pasta + QStringLiteral("/../share/applications/example.quopla.Quopla.desktop"));
 }
+
+} // namespace
 
 namespace pastas {
 
@@ -26,11 +35,12 @@ QString arquivobanco()
     const QString pasta = programa();
     const QFileInfo info(pasta);
 #ifdef QUOPLA_PASTA_INSTALADA
-    const bool instalado = pastadefinida.isEmpty() &&
-                           QDir::cleanPath(info.absoluteFilePath()) == QDir::cleanPath(QStringLiteral(QUOPLA_PASTA_INSTALADA));
+    const bool nopadrao = pastadefinida.isEmpty() && QDir::cleanPath(info.absoluteFilePath()) ==
+                                                         QDir::cleanPath(QStringLiteral(QUOPLA_PASTA_INSTALADA));
 #else
-    const bool instalado = false;
+    const bool nopadrao = false;
 #endif
+    const bool instalado = nopadrao || temlancador(pasta);
     if (!instalado && info.isDir() && info.isWritable())
         return pasta + QStringLiteral("/dados.mdb");
     if (!instalado && !info.exists())

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs the build under a temporary prefix and under a packaging root, checks the launcher, the metadata and
+# the icons with the desktop's own validators, then starts the installed program and checks that its database
+# went to the per-user data folder, not beside the binary.
+set -euo pipefail
+build=$1
+id=example.quopla.Quopla
+tmp=$(mktemp -d)
+programa=
+trap '[ -n "$programa" ] && kill "$programa" 2>/dev/null; rm -rf "$tmp"' EXIT
+
+falha() { echo "FAIL: $*" >&2; exit 1; }
+
+# Width and height from a PNG's header.
+tamanho_png() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $3*256+$4, $7*256+$8 }'; }
+
+verificar() {
+    local raiz=$1
+    desktop-file-validate "$raiz/share/applications/$id.desktop" || falha "desktop-file-validate"
+    appstreamcli validate --no-net "$raiz/share/metainfo/$id.metainfo.xml" || falha "appstreamcli validate"
+    grep -q '^Exec=quopla$' "$raiz/share/applications/$id.desktop" || falha "launcher does not run quopla"
+    [ -x "$raiz/bin/quopla" ] || falha "no binary in $raiz/bin"
+    grep -q '<svg' "$raiz/share/icons/hicolor/scalable/apps/$id.svg" || falha "no scalable icon"
+    for t in 16 32 48 64 128 256; do
+        local png="$raiz/share/icons/hicolor/${t}x${t}/apps/$id.png"
+        [ -s "$png" ] || falha "no ${t}x${t} icon"
+        [ "$(tamanho_png "$png")" = "${t}x${t}" ] || falha "$png is $(tamanho_png "$png")"
+    done
+}
+
+cmake --install "$build" --prefix "$tmp/prefixo" >/dev/null
+verificar "$tmp/prefixo"
+DESTDIR="$tmp/pacote" cmake --install "$build" --prefix /usr >/dev/null
+verificar "$tmp/pacote/usr"
+
+# A run of the installed copy, in a private home.
+casa=$tmp/casa
+mkdir -p "$casa/run" && chmod 700 "$casa/run"
+export HOME=$casa XDG_DATA_HOME=$casa/dados XDG_CONFIG_HOME=$casa/config XDG_RUNTIME_DIR=$casa/run
+export QT_QPA_PLATFORM=offscreen
+banco=$XDG_DATA_HOME/Quopla/Quopla/dados.mdb
+"$tmp/prefixo/bin/quopla" &
+programa=$!
+for _ in $(seq 600); do
+    [ -s "$banco" ] || [ -e "$tmp/prefixo/bin/dados.mdb" ] && break
+    kill -0 "$programa" 2>/dev/null || falha "the installed program ended on its own"
+    sleep 0.1
+done
+kill "$programa"; wait "$programa" 2>/dev/null || true; programa=
+[ -s "$banco" ] || falha "no database in the per-user data folder"
+[ ! -e "$tmp/prefixo/bin/dados.mdb" ] || falha "the installed copy wrote beside its binary"
+echo "installed and validated"

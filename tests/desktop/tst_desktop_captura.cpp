@@ -1,0 +1,114 @@
+// The main window's picture, with a few reminders on a pinned day, against a checked-in reference.
+// QUOPLA_ATUALIZAR_REFERENCIAS=1 rewrites the reference (and the README's screenshot) from this run.
+#include "apoio/ambienteteste.h"
+
+#include "app/frmprincipal.h"
+
+#include <QDir>
+
+namespace {
+
+QString referencias()
+{
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/referencias");
+}
+
+// Share of pixels whose every channel is within the tolerance; 0 when the sizes differ.
+double parecidos(const QImage& a, const QImage& b, int tolerancia)
+{
+    if (a.size() != b.size())
+        return 0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 iguais = 0;
+    for (int l = 0; l < x.height(); ++l) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(l));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(l));
+        for (int c = 0; c < x.width(); ++c)
+            iguais += qAbs(qRed(p[c]) - qRed(q[c])) <= tolerancia && qAbs(qGreen(p[c]) - qGreen(q[c])) <= tolerancia &&
+                      qAbs(qBlue(p[c]) - qBlue(q[c])) <= tolerancia;
+    }
+    return double(iguais) / (qint64(x.width()) * x.height());
+}
+
+} // namespace
+
+class tst_desktop_captura : public QObject {
+    Q_OBJECT
+
+private slots:
+    void comparacao_data()
+    {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<bool>("parecida");
+        QTest::newRow("identica") << "" << true;
+        QTest::newRow("poucos pontos") << "pontos" << true;
+        QTest::newRow("tom levemente outro") << "tom" << true;
+        QTest::newRow("faixa trocada") << "faixa" << false;
+        QTest::newRow("tamanho") << "tamanho" << false;
+    }
+
+    // The comparison itself: noise passes, a changed strip or size does not.
+    void comparacao()
+    {
+        QFETCH(QString, mudanca);
+        QFETCH(bool, parecida);
+        QImage base(200, 100, QImage::Format_RGB32);
+        base.fill(QColor(200, 220, 240));
+        QImage outra = base;
+        if (mudanca == QLatin1String("pontos"))
+            for (int i = 0; i < 100; ++i)
+                outra.setPixel(i * 2, i, qRgb(0, 0, 0));
+        else if (mudanca == QLatin1String("tom"))
+            outra.fill(QColor(230, 200, 250));
+        else if (mudanca == QLatin1String("faixa"))
+            for (int y = 40; y < 45; ++y)
+                for (int x = 0; x < 200; ++x)
+                    outra.setPixel(x, y, qRgb(0, 0, 0));
+        else if (mudanca == QLatin1String("tamanho"))
+            outra = base.copy(0, 0, 200, 99);
+        QCOMPARE(parecidos(base, outra, 48) >= 0.99, parecida);
+    }
+
+    void janela_principal()
+    {
+        ambienteteste amb(QDate(2026, 3, 15));
+        amb.inserir(QDate(2026, 3, 10), QStringLiteral("Car service"));
+        amb.inserir(QDate(2026, 3, 15), QStringLiteral("Dentist at 4 pm"), QStringLiteral("Bring the X-rays"));
+        amb.inserir(QDate(2026, 3, 18), QStringLiteral("Pay the electricity bill"));
+        amb.inserir(QDate(2026, 4, 2), QStringLiteral("Mum's birthday"), QStringLiteral("Order flowers"));
+        amb.inserir(QDate(2026, 6, 30), QStringLiteral("Renew the passport"));
+
+        frmprincipal* p = amb.abrirprincipal();
+        QVERIFY(p);
+        const QImage vista = p->grab().toImage();
+        QVERIFY(amb.fecharjanelas());
+
+        const QString arquivo = referencias() + QStringLiteral("/principal.png");
+        if (qEnvironmentVariableIntValue("QUOPLA_ATUALIZAR_REFERENCIAS") == 1) {
+            QVERIFY(QDir().mkpath(referencias()));
+            QVERIFY(vista.save(arquivo));
+            QVERIFY(vista.save(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../docs/captura.png")));
+            QSKIP("references rewritten");
+        }
+
+        const QImage referencia(arquivo);
+        QVERIFY2(!referencia.isNull(), qPrintable(arquivo));
+        const double parte = parecidos(vista, referencia, 48);
+        if (parte < 0.99) {
+            const QString obtida = QDir::current().absoluteFilePath(QStringLiteral("principal-obtida.png"));
+            vista.save(obtida);
+            QFAIL(
+                qPrintable(QStringLiteral("%1% of the pixels match (size %2x%3 against %4x%5); this run's picture: %6")
+                               .arg(parte * 100, 0, 'f', 2)
+                               .arg(vista.width())
+                               .arg(vista.height())
+                               .arg(referencia.width())
+                               .arg(referencia.height())
+                               .arg(obtida)));
+        }
+    }
+};
+
+QUOPLA_TEST_MAIN(tst_desktop_captura)
+#include "tst_desktop_captura.moc"
