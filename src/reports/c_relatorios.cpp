@@ -137,8 +137,19 @@ void c_relatorios::escrever(QString& bloco)
 {
     if (bloco.isEmpty())
         return;
-    if (m_saida && m_saida->isWritable())
-        m_saida->write(bloco.toUtf8());
+    if (m_saida && m_saida->isWritable()) {
+        // A device may take part of a piece; the rest is offered again until it takes nothing.
+        const QByteArray bytes = bloco.toUtf8();
+        qsizetype feito = 0;
+        while (feito < bytes.size()) {
+            const qint64 n = m_saida->write(bytes.constData() + feito, bytes.size() - feito);
+            if (n <= 0) {
+                m_escritacompleta = false;
+                break;
+            }
+            feito += n;
+        }
+    }
     bloco.clear();
 }
 
@@ -157,6 +168,7 @@ void c_relatorios::progresso(QString& bloco, int linha, int total, int& ultimo)
 
 bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListView, bool Encabezado)
 {
+    m_escritacompleta = true;
     const int R = ListView.linhas();
     if (R <= 0)
         return false;
@@ -242,6 +254,7 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
 bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QString&, const QString&,
                                           const QString&)
 {
+    m_escritacompleta = true;
     const int R = ListView.linhas();
     if (R <= 0)
         return false;

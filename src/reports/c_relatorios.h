@@ -32,6 +32,8 @@ public:
     void Progresbar(QObject* ProgressBar);
 
     bool TemBarraProgresso() const { return m_tembarra; }
+    // False when the output refused part of the last export's table.
+    bool escritacompleta() const { return m_escritacompleta; }
 
 private:
     int AjustarLargura(const QString& texto, int coluna, int limite);
@@ -46,6 +48,7 @@ private:
     QList<qint16> m_larguras; // index 1..C; entry 0 unused
     QPointer<QObject> m_barra;
     bool m_tembarra = false;
+    bool m_escritacompleta = true;
     QString m_letra = QStringLiteral("*");
     qint16 m_maxletra = 200;
 };

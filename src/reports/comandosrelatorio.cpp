@@ -56,6 +56,20 @@ QByteArray linhas(const QStringList& textos)
     return s.toUtf8();
 }
 
+// Writes every byte, offering the rest again after a partial write, so that a full disk shows as an error with
+// the system's reason instead of a shorter file.
+bool escrevertudo(QIODevice& saida, const QByteArray& bytes)
+{
+    qsizetype feito = 0;
+    while (feito < bytes.size()) {
+        const qint64 n = saida.write(bytes.constData() + feito, bytes.size() - feito);
+        if (n <= 0)
+            return false;
+        feito += n;
+    }
+    return true;
+}
+
 QByteArray aberturatexto(const QString& estatus)
 {
     return linhas({QStringLiteral("System of Quopla"), estatus, QString(114, QLatin1Char('_'))});
@@ -115,12 +129,14 @@ void salvar(frmprincipal& principal, formato tipo)
 
     // The report is written beside its final name and put in place only when complete, so a failed save
     // never destroys a file already there.
+    // Unbuffered, so that every write reports at once how much of it reached the file.
     QSaveFile arquivo(nome);
     bool salvo = false;
-    if (arquivo.open(QIODevice::WriteOnly)) {
+    QString motivo;
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const QString estatus = principal.lblestatus()->text();
         const fontelista& lista = *principal.lstlista()->modelo();
-        arquivo.write(html ? aberturahtml(estatus) : aberturatexto(estatus));
+        bool completo = escrevertudo(arquivo, html ? aberturahtml(estatus) : aberturatexto(estatus));
         relatorio->definirsaida(&arquivo);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         if (html)
@@ -129,9 +145,16 @@ void salvar(frmprincipal& principal, formato tipo)
             relatorio->Exportar_listaparaTXT(nome, lista, true);
         QGuiApplication::restoreOverrideCursor();
         relatorio->definirsaida(nullptr);
-        arquivo.write(html ? fechamentohtml() : fechamentotexto());
+        completo = relatorio->escritacompleta() && completo;
+        completo = escrevertudo(arquivo, html ? fechamentohtml() : fechamentotexto()) && completo;
+        if (!completo) {
+            motivo = arquivo.errorString();
+            arquivo.cancelWriting();
+        }
         salvo = arquivo.commit();
     }
+    if (!salvo && motivo.isEmpty())
+        motivo = arquivo.errorString();
 
     if (salvo) {
         if (mensagem::perguntar(&principal, QStringLiteral("Visualizar"),
@@ -141,7 +164,7 @@ void salvar(frmprincipal& principal, formato tipo)
     } else {
         mensagem::mostrar(&principal, mensagem::Icone::Critico, QStringLiteral("Erro"),
                           QStringLiteral("The report could not be saved in the file ") +
-                              QDir::toNativeSeparators(nome) + QStringLiteral(": ") + arquivo.errorString());
+                              QDir::toNativeSeparators(nome) + QStringLiteral(": ") + motivo);
     }
 
     barra->hide();
