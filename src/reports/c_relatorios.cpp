@@ -3,9 +3,10 @@
 #include "reports/fontelista.h"
 
 #include <QIODevice>
-#include <QVariant>
 #include <QStringView>
+#include <QVariant>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -13,20 +14,17 @@ namespace {
 
 // The first column is never wider than this.
 constexpr int capprimeira = 35;
-// Text gathered before one write to the output.
-constexpr qsizetype tamanhobloco = 32 * 1024;
-
-const QString fimlinha = QStringLiteral("\r\n");
-const QString margem = QStringLiteral("  ");
+// Bytes gathered before one write to the output.
+constexpr qsizetype tamanhobloco = 256 * 1024;
 
 // Lengths and cuts count characters, so a character outside the basic plane counts once and is never split.
 qsizetype caracteres(QStringView s)
 {
     qsizetype pares = 0;
-    const QChar* p = s.data();
+    const char16_t* p = s.utf16();
     const qsizetype n = s.size();
     for (qsizetype i = 0; i + 1 < n; ++i)
-        if (p[i].isHighSurrogate() && p[i + 1].isLowSurrogate()) {
+        if (QChar::isHighSurrogate(p[i]) && QChar::isLowSurrogate(p[i + 1])) {
             ++pares;
             ++i;
         }
@@ -37,6 +35,8 @@ QStringView primeiros(QStringView s, qsizetype n)
 {
     if (n <= 0)
         return s.first(0);
+    if (n >= s.size())
+        return s;
     qsizetype i = 0;
     const qsizetype total = s.size();
     for (qsizetype contados = 0; i < total && contados < n; ++contados)
@@ -44,38 +44,96 @@ QStringView primeiros(QStringView s, qsizetype n)
     return s.first(i);
 }
 
-void espacos(QString& bloco, qsizetype n)
-{
-    if (n > 0)
-        bloco.resize(bloco.size() + n, QLatin1Char(' '));
-}
-
 qint16 largura16(qsizetype n)
 {
     return qint16(std::clamp<qsizetype>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
-void anexarhtml(QString& bloco, QStringView texto)
+// The lines are built as UTF-8 straight into one byte buffer: room is taken for the worst case, filled
+// through a pointer, and the buffer is cut back to what was used.
+char* abrir(QByteArray& b, qsizetype n)
 {
-    const auto especial = [](QChar c) {
-        return c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&') || c == QLatin1Char('"');
-    };
-    if (std::none_of(texto.begin(), texto.end(), especial)) {
-        bloco.append(texto);
-        return;
+    const qsizetype usado = b.size();
+    b.resize(usado + n);
+    return b.data() + usado;
+}
+
+void fechar(QByteArray& b, const char* p)
+{
+    b.resize(p - b.constData());
+}
+
+char* copiar(char* p, const char* texto, size_t n)
+{
+    std::memcpy(p, texto, n);
+    return p + n;
+}
+
+template <size_t N> char* literal(char* p, const char (&texto)[N])
+{
+    return copiar(p, texto, N - 1);
+}
+
+char* espacos(char* p, qsizetype n)
+{
+    if (n <= 0)
+        return p;
+    std::memset(p, ' ', size_t(n));
+    return p + n;
+}
+
+// At most 3 bytes for each UTF-16 unit.
+char* utf8(char* p, QStringView t)
+{
+    const char16_t* s = t.utf16();
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, s[++i]);
+            *p++ = char(0xF0 | (u >> 18));
+            *p++ = char(0x80 | ((u >> 12) & 0x3F));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else {
+            const char16_t v = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
+            *p++ = char(0xE0 | (v >> 12));
+            *p++ = char(0x80 | ((v >> 6) & 0x3F));
+            *p++ = char(0x80 | (v & 0x3F));
+        }
     }
-    for (QChar c : texto) {
-        if (c == QLatin1Char('<'))
-            bloco.append(QLatin1String("&lt;"));
-        else if (c == QLatin1Char('>'))
-            bloco.append(QLatin1String("&gt;"));
-        else if (c == QLatin1Char('&'))
-            bloco.append(QLatin1String("&amp;"));
-        else if (c == QLatin1Char('"'))
-            bloco.append(QLatin1String("&quot;"));
+    return p;
+}
+
+// The longest escape is "&quot;", 6 bytes for one unit.
+constexpr qsizetype maxhtml = 6;
+
+char* utf8html(char* p, QStringView t)
+{
+    const char16_t* s = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c != u'<' && c != u'>' && c != u'&' && c != u'"')
+            continue;
+        p = utf8(p, t.sliced(inicio, i - inicio));
+        if (c == u'<')
+            p = literal(p, "&lt;");
+        else if (c == u'>')
+            p = literal(p, "&gt;");
+        else if (c == u'&')
+            p = literal(p, "&amp;");
         else
-            bloco.append(c);
+            p = literal(p, "&quot;");
+        inicio = i + 1;
     }
+    return utf8(p, t.sliced(inicio));
 }
 
 } // namespace
@@ -133,16 +191,15 @@ int c_relatorios::ajustarcomprimento(qsizetype comprimento, int coluna, int limi
     return largura;
 }
 
-void c_relatorios::escrever(QString& bloco)
+void c_relatorios::escrever(QByteArray& bloco)
 {
     if (bloco.isEmpty())
         return;
     if (m_saida && m_saida->isWritable()) {
         // A device may take part of a piece; the rest is offered again until it takes nothing.
-        const QByteArray bytes = bloco.toUtf8();
         qsizetype feito = 0;
-        while (feito < bytes.size()) {
-            const qint64 n = m_saida->write(bytes.constData() + feito, bytes.size() - feito);
+        while (feito < bloco.size()) {
+            const qint64 n = m_saida->write(bloco.constData() + feito, bloco.size() - feito);
             if (n <= 0) {
                 m_escritacompleta = false;
                 break;
@@ -150,10 +207,10 @@ void c_relatorios::escrever(QString& bloco)
             feito += n;
         }
     }
-    bloco.clear();
+    bloco.resize(0);
 }
 
-void c_relatorios::progresso(QString& bloco, int linha, int total, int& ultimo)
+void c_relatorios::progresso(QByteArray& bloco, int linha, int total, int& ultimo)
 {
     if (!m_tembarra || !m_barra)
         return;
@@ -197,25 +254,30 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
             }
         }
     }
+    std::vector<qsizetype> larguras(size_t(C) + 1, 0);
+    for (int i = 1; i <= C; ++i)
+        larguras[size_t(i)] = std::max<qsizetype>(m_larguras[i], 0);
 
-    QString bloco;
+    QByteArray bloco;
     bloco.reserve(tamanhobloco + 1024);
 
     if (Encabezado) {
         for (int i = 1; i <= C; ++i) {
-            const int w = std::max<int>(m_larguras[i], 0);
+            const qsizetype w = larguras[size_t(i)];
             // A header longer than a capped column is cut to it, so every column keeps its place.
             const QStringView h = primeiros(cabecalhos[i - 1], w);
-            bloco.append(h);
-            espacos(bloco, w - caracteres(h));
-            bloco.append(margem);
+            char* p = abrir(bloco, 3 * h.size() + w + 2);
+            p = utf8(p, h);
+            p = espacos(p, w - caracteres(h));
+            p = literal(p, "  ");
+            fechar(bloco, p);
         }
-        bloco.append(fimlinha);
-        for (int i = 1; i <= C; ++i) {
-            bloco.append(RepetirTexto(m_letra, m_larguras[i]));
-            bloco.append(margem);
-        }
-        bloco.append(fimlinha);
+        char* p = abrir(bloco, 2);
+        fechar(bloco, literal(p, "\r\n"));
+        QByteArray regra;
+        for (int i = 1; i <= C; ++i)
+            regra += RepetirTexto(m_letra, m_larguras[i]).toUtf8() + "  ";
+        bloco += regra + "\r\n";
     }
 
     int ultimo = -1;
@@ -224,25 +286,20 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
         for (int j = 0; j < C; ++j, ++k) {
             const QString& t = celulas[k];
             const qsizetype n = comprimentos[k];
-            const int w = std::max<int>(m_larguras[j + 1], 0);
-            if (j == 0) {
-                if (n > capprimeira) {
-                    bloco.append(primeiros(t, capprimeira));
-                } else {
-                    bloco.append(t);
-                    espacos(bloco, w - n);
-                }
-            } else if (n == 0) {
-                espacos(bloco, w);
-            } else if (n >= maxletra) {
-                bloco.append(primeiros(t, maxletra));
+            const qsizetype w = larguras[size_t(j) + 1];
+            char* p = abrir(bloco, 3 * t.size() + w + 2);
+            if (j == 0 && n > capprimeira) {
+                p = utf8(p, primeiros(t, capprimeira));
+            } else if (j > 0 && n >= maxletra && n > 0) {
+                p = utf8(p, primeiros(t, maxletra));
             } else {
-                bloco.append(t);
-                espacos(bloco, w - n);
+                p = utf8(p, t);
+                p = espacos(p, w - n);
             }
-            bloco.append(margem);
+            fechar(bloco, literal(p, "  "));
         }
-        bloco.append(fimlinha);
+        char* p = abrir(bloco, 2);
+        fechar(bloco, literal(p, "\r\n"));
         progresso(bloco, r, R, ultimo);
         if (bloco.size() >= tamanhobloco)
             escrever(bloco);
@@ -251,8 +308,7 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
     return true;
 }
 
-bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QString&, const QString&,
-                                          const QString&)
+bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QString&, const QString&, const QString&)
 {
     m_escritacompleta = true;
     const int R = ListView.linhas();
@@ -260,31 +316,36 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
         return false;
     const int C = std::max(ListView.colunas(), 0);
 
-    QString bloco;
+    QByteArray bloco;
     bloco.reserve(tamanhobloco + 1024);
-    bloco.append(QLatin1String("<table border='2' align='center'>\r\n\r\n"));
-    bloco.append(QLatin1String("<tr>\r\n"));
+    bloco.append("<table border='2' align='center'>\r\n\r\n<tr>\r\n");
     for (int i = 1; i <= C; ++i) {
-        bloco.append(QLatin1String("<TH nowrap bgcolor='#FFFFCC'>"));
-        anexarhtml(bloco, ListView.cabecalho(i));
-        bloco.append(QLatin1String("</th>\r\n"));
+        const QString h = ListView.cabecalho(i);
+        char* p = abrir(bloco, maxhtml * h.size() + 64);
+        p = literal(p, "<TH nowrap bgcolor='#FFFFCC'>");
+        p = utf8html(p, h);
+        fechar(bloco, literal(p, "</th>\r\n"));
     }
-    bloco.append(QLatin1String("</tr>\r\n"));
+    bloco.append("</tr>\r\n");
 
     int ultimo = -1;
     for (int r = 1; r <= R; ++r) {
-        bloco.append(QLatin1String("<tr>\r\n"));
+        char* p = abrir(bloco, 6);
+        fechar(bloco, literal(p, "<tr>\r\n"));
         for (int j = 0; j < C; ++j) {
-            bloco.append(QLatin1String("<td nowrap>"));
-            anexarhtml(bloco, j == 0 ? ListView.texto(r) : ListView.subitem(r, j));
-            bloco.append(QLatin1String("&nbsp;</td>\r\n"));
+            const QString t = j == 0 ? ListView.texto(r) : ListView.subitem(r, j);
+            p = abrir(bloco, maxhtml * t.size() + 32);
+            p = literal(p, "<td nowrap>");
+            p = utf8html(p, t);
+            fechar(bloco, literal(p, "&nbsp;</td>\r\n"));
         }
-        bloco.append(QLatin1String("</tr>\r\n"));
+        p = abrir(bloco, 7);
+        fechar(bloco, literal(p, "</tr>\r\n"));
         progresso(bloco, r, R, ultimo);
         if (bloco.size() >= tamanhobloco)
             escrever(bloco);
     }
-    bloco.append(QLatin1String("</table>\r\n"));
+    bloco.append("</table>\r\n");
     escrever(bloco);
     return true;
 }

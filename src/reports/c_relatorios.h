@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -41,8 +42,8 @@ private:
     static QString RepetirTexto(const QString& texto, int n);
     static bool EhBarraProgresso(const QObject* objeto);
 
-    void escrever(QString& bloco);
-    void progresso(QString& bloco, int linha, int total, int& ultimo);
+    void escrever(QByteArray& bloco);
+    void progresso(QByteArray& bloco, int linha, int total, int& ultimo);
 
     QIODevice* m_saida = nullptr;
     QList<qint16> m_larguras; // index 1..C; entry 0 unused

@@ -218,8 +218,7 @@ void tst_impressao::tamanhos()
              "words not found");
     QVERIFY(qAbs(altura.value(QStringLiteral("System")) / altura.value(QStringLiteral("Heading:")) - 13.0 / 12.0) <
             0.02);
-    QVERIFY(qAbs(altura.value(QStringLiteral("Created")) / altura.value(QStringLiteral("Date:")) - 13.0 / 12.0) <
-            0.02);
+    QVERIFY(qAbs(altura.value(QStringLiteral("Created")) / altura.value(QStringLiteral("Date:")) - 13.0 / 12.0) < 0.02);
 }
 
 void tst_impressao::variaspaginas()
