@@ -219,6 +219,22 @@ void tst_impressao::tamanhos()
     QVERIFY(qAbs(altura.value(QStringLiteral("System")) / altura.value(QStringLiteral("Heading:")) - 13.0 / 12.0) <
             0.02);
     QVERIFY(qAbs(altura.value(QStringLiteral("Created")) / altura.value(QStringLiteral("Date:")) - 13.0 / 12.0) < 0.02);
+
+    // The value starts at the twentieth column: 19 average characters of the 12-point font from the margin.
+    const QList<palavra> lidas = palavras(m_pdf);
+    qsizetype data = -1;
+    for (qsizetype i = 0; i + 1 < lidas.size() && data < 0; ++i)
+        if (lidas[i].texto == QLatin1String("Date:"))
+            data = i;
+    QVERIFY(data >= 0);
+    const std::unique_ptr<QPrinter> impressora = pdf(m_amb->pasta() + QStringLiteral("/medida.pdf"))();
+    QFont fonte;
+    fonte.setPointSize(12);
+    fonte.setStyleStrategy(QFont::PreferNoShaping);
+    const double coluna =
+        19 * QFontMetrics(fonte, impressora.get()).averageCharWidth() * 72.0 / impressora->resolution();
+    const double medida = lidas[data + 1].xmin - lidas[data].xmin;
+    QVERIFY2(qAbs(medida - coluna) < 0.5, qPrintable(QStringLiteral("%1 != %2").arg(medida).arg(coluna)));
 }
 
 void tst_impressao::variaspaginas()
@@ -315,6 +331,8 @@ void tst_impressao::impressorareal()
     QFile f(job);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
+    f.close();
+    QFile::remove(job);
 }
 
 QUOPLA_TEST_MAIN(tst_impressao)
