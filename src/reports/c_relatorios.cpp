@@ -3,6 +3,7 @@
 #include "reports/fontelista.h"
 
 #include <QIODevice>
+#include <QStringEncoder>
 #include <QStringView>
 #include <QVariant>
 #include <algorithm>
@@ -20,9 +21,15 @@ constexpr qsizetype tamanhobloco = 256 * 1024;
 // Lengths and cuts count characters, so a character outside the basic plane counts once and is never split.
 qsizetype caracteres(QStringView s)
 {
-    qsizetype pares = 0;
     const char16_t* p = s.utf16();
     const qsizetype n = s.size();
+    // Most texts hold no surrogate at all; this count is one simple pass the compiler can vectorise.
+    qsizetype altos = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        altos += (p[i] & 0xFC00) == 0xD800;
+    if (altos == 0)
+        return n;
+    qsizetype pares = 0;
     for (qsizetype i = 0; i + 1 < n; ++i)
         if (QChar::isHighSurrogate(p[i]) && QChar::isLowSurrogate(p[i + 1])) {
             ++pares;
@@ -49,20 +56,6 @@ qint16 largura16(qsizetype n)
     return qint16(std::clamp<qsizetype>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
-// The lines are built as UTF-8 straight into one byte buffer: room is taken for the worst case, filled
-// through a pointer, and the buffer is cut back to what was used.
-char* abrir(QByteArray& b, qsizetype n)
-{
-    const qsizetype usado = b.size();
-    b.resize(usado + n);
-    return b.data() + usado;
-}
-
-void fechar(QByteArray& b, const char* p)
-{
-    b.resize(p - b.constData());
-}
-
 char* copiar(char* p, const char* texto, size_t n)
 {
     std::memcpy(p, texto, n);
@@ -82,32 +75,11 @@ char* espacos(char* p, qsizetype n)
     return p + n;
 }
 
-// At most 3 bytes for each UTF-16 unit.
+// At most 3 bytes for each UTF-16 unit; a lone surrogate becomes U+FFFD.
 char* utf8(char* p, QStringView t)
 {
-    const char16_t* s = t.utf16();
-    const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c < 0x80) {
-            *p++ = char(c);
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
-            const char32_t u = QChar::surrogateToUcs4(c, s[++i]);
-            *p++ = char(0xF0 | (u >> 18));
-            *p++ = char(0x80 | ((u >> 12) & 0x3F));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
-            *p++ = char(0x80 | (u & 0x3F));
-        } else {
-            const char16_t v = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
-            *p++ = char(0xE0 | (v >> 12));
-            *p++ = char(0x80 | ((v >> 6) & 0x3F));
-            *p++ = char(0x80 | (v & 0x3F));
-        }
-    }
-    return p;
+    static thread_local QStringEncoder codificador(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    return codificador.appendToBuffer(p, t);
 }
 
 // The longest escape is "&quot;", 6 bytes for one unit.
@@ -191,26 +163,49 @@ int c_relatorios::ajustarcomprimento(qsizetype comprimento, int coluna, int limi
     return largura;
 }
 
-void c_relatorios::escrever(QByteArray& bloco)
+// The lines are built as UTF-8 straight into one byte buffer through a pointer; a line's room is taken for
+// its worst case, and the buffer goes to the output whenever that room is missing.
+struct c_relatorios::bloco {
+    QByteArray dados;
+    char* p;
+    char* fim;
+
+    bloco() : dados(tamanhobloco, Qt::Uninitialized), p(dados.data()), fim(p + dados.size()) {}
+};
+
+char* c_relatorios::reservar(bloco& b, qsizetype n)
 {
-    if (bloco.isEmpty())
-        return;
-    if (m_saida && m_saida->isWritable()) {
-        // A device may take part of a piece; the rest is offered again until it takes nothing.
-        qsizetype feito = 0;
-        while (feito < bloco.size()) {
-            const qint64 n = m_saida->write(bloco.constData() + feito, bloco.size() - feito);
-            if (n <= 0) {
-                m_escritacompleta = false;
-                break;
-            }
-            feito += n;
-        }
+    if (b.fim - b.p >= n)
+        return b.p;
+    escrever(b);
+    if (b.dados.size() < n) {
+        b.dados = QByteArray(n, Qt::Uninitialized);
+        b.p = b.dados.data();
+        b.fim = b.p + n;
     }
-    bloco.resize(0);
+    return b.p;
 }
 
-void c_relatorios::progresso(QByteArray& bloco, int linha, int total, int& ultimo)
+void c_relatorios::escrever(bloco& b)
+{
+    const char* inicio = b.dados.constData();
+    const qsizetype total = b.p - inicio;
+    b.p = b.dados.data();
+    if (total == 0 || !m_saida || !m_saida->isWritable())
+        return;
+    // A device may take part of a piece; the rest is offered again until it takes nothing.
+    qsizetype feito = 0;
+    while (feito < total) {
+        const qint64 n = m_saida->write(inicio + feito, total - feito);
+        if (n <= 0) {
+            m_escritacompleta = false;
+            break;
+        }
+        feito += n;
+    }
+}
+
+void c_relatorios::progresso(bloco& b, int linha, int total, int& ultimo)
 {
     if (!m_tembarra || !m_barra)
         return;
@@ -219,7 +214,7 @@ void c_relatorios::progresso(QByteArray& bloco, int linha, int total, int& ultim
     if (valor == ultimo)
         return;
     ultimo = valor;
-    escrever(bloco);
+    escrever(b);
     m_barra->setProperty("value", valor);
 }
 
@@ -255,56 +250,56 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
         }
     }
     std::vector<qsizetype> larguras(size_t(C) + 1, 0);
-    for (int i = 1; i <= C; ++i)
+    qsizetype larguralinha = 2;
+    for (int i = 1; i <= C; ++i) {
         larguras[size_t(i)] = std::max<qsizetype>(m_larguras[i], 0);
+        larguralinha += larguras[size_t(i)] + 2;
+    }
 
-    QByteArray bloco;
-    bloco.reserve(tamanhobloco + 1024);
-
+    bloco b;
     if (Encabezado) {
         for (int i = 1; i <= C; ++i) {
             const qsizetype w = larguras[size_t(i)];
             // A header longer than a capped column is cut to it, so every column keeps its place.
             const QStringView h = primeiros(cabecalhos[i - 1], w);
-            char* p = abrir(bloco, 3 * h.size() + w + 2);
+            char* p = reservar(b, 3 * h.size() + w + 2);
             p = utf8(p, h);
             p = espacos(p, w - caracteres(h));
-            p = literal(p, "  ");
-            fechar(bloco, p);
+            b.p = literal(p, "  ");
         }
-        char* p = abrir(bloco, 2);
-        fechar(bloco, literal(p, "\r\n"));
+        b.p = literal(reservar(b, 2), "\r\n");
         QByteArray regra;
         for (int i = 1; i <= C; ++i)
             regra += RepetirTexto(m_letra, m_larguras[i]).toUtf8() + "  ";
-        bloco += regra + "\r\n";
+        regra += "\r\n";
+        b.p = copiar(reservar(b, regra.size()), regra.constData(), size_t(regra.size()));
     }
 
     int ultimo = -1;
-    size_t k = 0;
+    const QString* t = celulas.data();
+    const qsizetype* n = comprimentos.data();
     for (int r = 1; r <= R; ++r) {
-        for (int j = 0; j < C; ++j, ++k) {
-            const QString& t = celulas[k];
-            const qsizetype n = comprimentos[k];
+        // Room for the whole line: every cell's UTF-8 (at most 3 bytes a unit), fillings and gutters.
+        qsizetype maximo = larguralinha;
+        for (int j = 0; j < C; ++j)
+            maximo += 3 * t[j].size();
+        char* p = reservar(b, maximo);
+        for (int j = 0; j < C; ++j, ++t, ++n) {
             const qsizetype w = larguras[size_t(j) + 1];
-            char* p = abrir(bloco, 3 * t.size() + w + 2);
-            if (j == 0 && n > capprimeira) {
-                p = utf8(p, primeiros(t, capprimeira));
-            } else if (j > 0 && n >= maxletra && n > 0) {
-                p = utf8(p, primeiros(t, maxletra));
+            if (j == 0 && *n > capprimeira) {
+                p = utf8(p, primeiros(*t, capprimeira));
+            } else if (j > 0 && *n >= maxletra && *n > 0) {
+                p = utf8(p, primeiros(*t, maxletra));
             } else {
-                p = utf8(p, t);
-                p = espacos(p, w - n);
+                p = utf8(p, *t);
+                p = espacos(p, w - *n);
             }
-            fechar(bloco, literal(p, "  "));
+            p = literal(p, "  ");
         }
-        char* p = abrir(bloco, 2);
-        fechar(bloco, literal(p, "\r\n"));
-        progresso(bloco, r, R, ultimo);
-        if (bloco.size() >= tamanhobloco)
-            escrever(bloco);
+        b.p = literal(p, "\r\n");
+        progresso(b, r, R, ultimo);
     }
-    escrever(bloco);
+    escrever(b);
     return true;
 }
 
@@ -316,36 +311,31 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
         return false;
     const int C = std::max(ListView.colunas(), 0);
 
-    QByteArray bloco;
-    bloco.reserve(tamanhobloco + 1024);
-    bloco.append("<table border='2' align='center'>\r\n\r\n<tr>\r\n");
+    bloco b;
+    b.p = literal(reservar(b, 64), "<table border='2' align='center'>\r\n\r\n<tr>\r\n");
     for (int i = 1; i <= C; ++i) {
         const QString h = ListView.cabecalho(i);
-        char* p = abrir(bloco, maxhtml * h.size() + 64);
+        char* p = reservar(b, maxhtml * h.size() + 64);
         p = literal(p, "<TH nowrap bgcolor='#FFFFCC'>");
         p = utf8html(p, h);
-        fechar(bloco, literal(p, "</th>\r\n"));
+        b.p = literal(p, "</th>\r\n");
     }
-    bloco.append("</tr>\r\n");
+    b.p = literal(reservar(b, 8), "</tr>\r\n");
 
     int ultimo = -1;
     for (int r = 1; r <= R; ++r) {
-        char* p = abrir(bloco, 6);
-        fechar(bloco, literal(p, "<tr>\r\n"));
+        b.p = literal(reservar(b, 8), "<tr>\r\n");
         for (int j = 0; j < C; ++j) {
             const QString t = j == 0 ? ListView.texto(r) : ListView.subitem(r, j);
-            p = abrir(bloco, maxhtml * t.size() + 32);
+            char* p = reservar(b, maxhtml * t.size() + 32);
             p = literal(p, "<td nowrap>");
             p = utf8html(p, t);
-            fechar(bloco, literal(p, "&nbsp;</td>\r\n"));
+            b.p = literal(p, "&nbsp;</td>\r\n");
         }
-        p = abrir(bloco, 7);
-        fechar(bloco, literal(p, "</tr>\r\n"));
-        progresso(bloco, r, R, ultimo);
-        if (bloco.size() >= tamanhobloco)
-            escrever(bloco);
+        b.p = literal(reservar(b, 8), "</tr>\r\n");
+        progresso(b, r, R, ultimo);
     }
-    bloco.append("</table>\r\n");
-    escrever(bloco);
+    b.p = literal(reservar(b, 16), "</table>\r\n");
+    escrever(b);
     return true;
 }

@@ -292,7 +292,7 @@ void tst_c_relatorios::listaprincipal()
 void tst_c_relatorios::listagrande()
 {
     // Many rows go out in several pieces; none may be lost, doubled or reordered at a piece's edge.
-    const int total = 5000;
+    const int total = 30000;
     tabelamemoria lista({QStringLiteral("Row"), QStringLiteral("Text")});
     for (int r = 1; r <= total; ++r)
         lista.acrescentar({QString::number(r), QStringLiteral("ção %1").arg(r)});
@@ -306,7 +306,7 @@ void tst_c_relatorios::listagrande()
     QCOMPARE(linhas.last(), QString());
     for (int r = 1; r <= total; ++r) {
         const QString esperada =
-            QString::number(r).leftJustified(4) + sp(2) + QStringLiteral("ção %1").arg(r).leftJustified(8) + sp(2);
+            QString::number(r).leftJustified(5) + sp(2) + QStringLiteral("ção %1").arg(r).leftJustified(9) + sp(2);
         if (linhas[r - 1] != esperada)
             QFAIL(qPrintable(QStringLiteral("row %1: '%2'").arg(r).arg(linhas[r - 1])));
     }
