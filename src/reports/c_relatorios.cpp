@@ -1,0 +1,341 @@
+#include "reports/c_relatorios.h"
+
+#include "reports/fontelista.h"
+
+#include <QIODevice>
+#include <QStringEncoder>
+#include <QStringView>
+#include <QVariant>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// The first column is never wider than this.
+constexpr int capprimeira = 35;
+// Bytes gathered before one write to the output.
+constexpr qsizetype tamanhobloco = 256 * 1024;
+
+// Lengths and cuts count characters, so a character outside the basic plane counts once and is never split.
+qsizetype caracteres(QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    // Most texts hold no surrogate at all; this count is one simple pass the compiler can vectorise.
+    qsizetype altos = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        altos += (p[i] & 0xFC00) == 0xD800;
+    if (altos == 0)
+        return n;
+    qsizetype pares = 0;
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        if (QChar::isHighSurrogate(p[i]) && QChar::isLowSurrogate(p[i + 1])) {
+            ++pares;
+            ++i;
+        }
+    return n - pares;
+}
+
+QStringView primeiros(QStringView s, qsizetype n)
+{
+    if (n <= 0)
+        return s.first(0);
+    if (n >= s.size())
+        return s;
+    qsizetype i = 0;
+    const qsizetype total = s.size();
+    for (qsizetype contados = 0; i < total && contados < n; ++contados)
+        i += (s[i].isHighSurrogate() && i + 1 < total && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return s.first(i);
+}
+
+qint16 largura16(qsizetype n)
+{
+    return qint16(std::clamp<qsizetype>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+char* copiar(char* p, const char* texto, size_t n)
+{
+    std::memcpy(p, texto, n);
+    return p + n;
+}
+
+template <size_t N> char* literal(char* p, const char (&texto)[N])
+{
+    return copiar(p, texto, N - 1);
+}
+
+char* espacos(char* p, qsizetype n)
+{
+    if (n <= 0)
+        return p;
+    std::memset(p, ' ', size_t(n));
+    return p + n;
+}
+
+// At most 3 bytes for each UTF-16 unit; a lone surrogate becomes U+FFFD.
+char* utf8(char* p, QStringView t)
+{
+    static thread_local QStringEncoder codificador(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    return codificador.appendToBuffer(p, t);
+}
+
+// The longest escape is "&quot;", 6 bytes for one unit.
+constexpr qsizetype maxhtml = 6;
+
+char* utf8html(char* p, QStringView t)
+{
+    const char16_t* s = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c != u'<' && c != u'>' && c != u'&' && c != u'"')
+            continue;
+        p = utf8(p, t.sliced(inicio, i - inicio));
+        if (c == u'<')
+            p = literal(p, "&lt;");
+        else if (c == u'>')
+            p = literal(p, "&gt;");
+        else if (c == u'&')
+            p = literal(p, "&amp;");
+        else
+            p = literal(p, "&quot;");
+        inicio = i + 1;
+    }
+    return utf8(p, t.sliced(inicio));
+}
+
+} // namespace
+
+c_relatorios::c_relatorios(QIODevice* saida) : m_saida(saida) {}
+
+void c_relatorios::definirsaida(QIODevice* saida)
+{
+    m_saida = saida;
+}
+
+void c_relatorios::Max_LetraForFields(qint16 vnewval)
+{
+    m_maxletra = vnewval;
+}
+
+void c_relatorios::mLetraTXT(const QString& vnewval)
+{
+    m_letra = vnewval.isEmpty() ? QStringLiteral(" ") : primeiros(vnewval, 1).toString();
+}
+
+void c_relatorios::Progresbar(QObject* ProgressBar)
+{
+    if (EhBarraProgresso(ProgressBar)) {
+        m_barra = ProgressBar;
+        m_tembarra = true;
+    } else {
+        m_barra.clear();
+        m_tembarra = false;
+    }
+}
+
+bool c_relatorios::EhBarraProgresso(const QObject* objeto)
+{
+    return objeto && qstrcmp(objeto->metaObject()->className(), "QProgressBar") == 0;
+}
+
+QString c_relatorios::RepetirTexto(const QString& texto, int n)
+{
+    return n > 0 ? texto.repeated(n) : QString();
+}
+
+int c_relatorios::AjustarLargura(const QString& texto, int coluna, int limite)
+{
+    return ajustarcomprimento(caracteres(texto), coluna, limite);
+}
+
+int c_relatorios::ajustarcomprimento(qsizetype comprimento, int coluna, int limite)
+{
+    qint16& largura = m_larguras[coluna];
+    if (comprimento >= limite)
+        largura = largura16(limite);
+    else if (comprimento > largura)
+        largura = largura16(comprimento);
+    return largura;
+}
+
+// The lines are built as UTF-8 straight into one byte buffer through a pointer; a line's room is taken for
+// its worst case, and the buffer goes to the output whenever that room is missing.
+struct c_relatorios::bloco {
+    QByteArray dados;
+    char* p;
+    char* fim;
+
+    bloco() : dados(tamanhobloco, Qt::Uninitialized), p(dados.data()), fim(p + dados.size()) {}
+};
+
+char* c_relatorios::reservar(bloco& b, qsizetype n)
+{
+    if (b.fim - b.p >= n)
+        return b.p;
+    escrever(b);
+    if (b.dados.size() < n) {
+        b.dados = QByteArray(n, Qt::Uninitialized);
+        b.p = b.dados.data();
+        b.fim = b.p + n;
+    }
+    return b.p;
+}
+
+void c_relatorios::escrever(bloco& b)
+{
+    const char* inicio = b.dados.constData();
+    const qsizetype total = b.p - inicio;
+    b.p = b.dados.data();
+    if (total == 0 || !m_saida || !m_saida->isWritable())
+        return;
+    // A device may take part of a piece; the rest is offered again until it takes nothing.
+    qsizetype feito = 0;
+    while (feito < total) {
+        const qint64 n = m_saida->write(inicio + feito, total - feito);
+        if (n <= 0) {
+            m_escritacompleta = false;
+            break;
+        }
+        feito += n;
+    }
+}
+
+void c_relatorios::progresso(bloco& b, int linha, int total, int& ultimo)
+{
+    if (!m_tembarra || !m_barra)
+        return;
+    // The bar shows whole percents; it moves only when the percent does, and only over rows already written.
+    const int valor = int(qint64(linha) * 100 / total);
+    if (valor == ultimo)
+        return;
+    ultimo = valor;
+    escrever(b);
+    m_barra->setProperty("value", valor);
+}
+
+bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListView, bool Encabezado)
+{
+    m_escritacompleta = true;
+    const int R = ListView.linhas();
+    if (R <= 0)
+        return false;
+    const int C = std::max(ListView.colunas(), 0);
+    const int maxletra = m_maxletra;
+
+    // Widths: headers first, so no column is narrower than its header short of the caps; then every cell.
+    // The texts are read once and kept for the writing pass.
+    m_larguras = QList<qint16>(C + 1, 0);
+    QStringList cabecalhos;
+    cabecalhos.reserve(C);
+    for (int i = 1; i <= C; ++i) {
+        cabecalhos.append(ListView.cabecalho(i));
+        m_larguras[i] = largura16(caracteres(cabecalhos.last()));
+    }
+    std::vector<QString> celulas;
+    std::vector<qsizetype> comprimentos;
+    if (C > 0) {
+        celulas.reserve(size_t(R) * size_t(C));
+        comprimentos.reserve(size_t(R) * size_t(C));
+        for (int r = 1; r <= R; ++r) {
+            for (int j = 0; j < C; ++j) {
+                celulas.push_back(j == 0 ? ListView.texto(r) : ListView.subitem(r, j));
+                comprimentos.push_back(caracteres(celulas.back()));
+                ajustarcomprimento(comprimentos.back(), j + 1, j == 0 ? capprimeira : maxletra);
+            }
+        }
+    }
+    std::vector<qsizetype> larguras(size_t(C) + 1, 0);
+    qsizetype larguralinha = 2;
+    for (int i = 1; i <= C; ++i) {
+        larguras[size_t(i)] = std::max<qsizetype>(m_larguras[i], 0);
+        larguralinha += larguras[size_t(i)] + 2;
+    }
+
+    bloco b;
+    if (Encabezado) {
+        for (int i = 1; i <= C; ++i) {
+            const qsizetype w = larguras[size_t(i)];
+            // A header longer than a capped column is cut to it, so every column keeps its place.
+            const QStringView h = primeiros(cabecalhos[i - 1], w);
+            char* p = reservar(b, 3 * h.size() + w + 2);
+            p = utf8(p, h);
+            p = espacos(p, w - caracteres(h));
+            b.p = literal(p, "  ");
+        }
+        b.p = literal(reservar(b, 2), "\r\n");
+        QByteArray regra;
+        for (int i = 1; i <= C; ++i)
+            regra += RepetirTexto(m_letra, m_larguras[i]).toUtf8() + "  ";
+        regra += "\r\n";
+        b.p = copiar(reservar(b, regra.size()), regra.constData(), size_t(regra.size()));
+    }
+
+    int ultimo = -1;
+    const QString* t = celulas.data();
+    const qsizetype* n = comprimentos.data();
+    for (int r = 1; r <= R; ++r) {
+        // Room for the whole line: every cell's UTF-8 (at most 3 bytes a unit), fillings and gutters.
+        qsizetype maximo = larguralinha;
+        for (int j = 0; j < C; ++j)
+            maximo += 3 * t[j].size();
+        char* p = reservar(b, maximo);
+        for (int j = 0; j < C; ++j, ++t, ++n) {
+            const qsizetype w = larguras[size_t(j) + 1];
+            if (j == 0 && *n > capprimeira) {
+                p = utf8(p, primeiros(*t, capprimeira));
+            } else if (j > 0 && *n >= maxletra && *n > 0) {
+                p = utf8(p, primeiros(*t, maxletra));
+            } else {
+                p = utf8(p, *t);
+                p = espacos(p, w - *n);
+            }
+            p = literal(p, "  ");
+        }
+        b.p = literal(p, "\r\n");
+        progresso(b, r, R, ultimo);
+    }
+    escrever(b);
+    return true;
+}
+
+bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QString&, const QString&, const QString&)
+{
+    m_escritacompleta = true;
+    const int R = ListView.linhas();
+    if (R <= 0)
+        return false;
+    const int C = std::max(ListView.colunas(), 0);
+
+    bloco b;
+    b.p = literal(reservar(b, 64), "<table border='2' align='center'>\r\n\r\n<tr>\r\n");
+    for (int i = 1; i <= C; ++i) {
+        const QString h = ListView.cabecalho(i);
+        char* p = reservar(b, maxhtml * h.size() + 64);
+        p = literal(p, "<TH nowrap bgcolor='#FFFFCC'>");
+        p = utf8html(p, h);
+        b.p = literal(p, "</th>\r\n");
+    }
+    b.p = literal(reservar(b, 8), "</tr>\r\n");
+
+    int ultimo = -1;
+    for (int r = 1; r <= R; ++r) {
+        b.p = literal(reservar(b, 8), "<tr>\r\n");
+        for (int j = 0; j < C; ++j) {
+            const QString t = j == 0 ? ListView.texto(r) : ListView.subitem(r, j);
+            char* p = reservar(b, maxhtml * t.size() + 32);
+            p = literal(p, "<td nowrap>");
+            p = utf8html(p, t);
+            b.p = literal(p, "&nbsp;</td>\r\n");
+        }
+        b.p = literal(reservar(b, 8), "</tr>\r\n");
+        progresso(b, r, R, ultimo);
+    }
+    b.p = literal(reservar(b, 16), "</table>\r\n");
+    escrever(b);
+    return true;
+}
