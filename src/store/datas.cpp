@@ -2,14 +2,31 @@
 
 namespace {
 
-QString doisdigitos(int n)
+// Lists format a date per row and per report line, so the texts are built by hand rather than through arg().
+void digitos(QChar*& p, int n, int largura)
 {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    for (int i = largura - 1; i >= 0; --i) {
+        p[i] = QChar(u'0' + n % 10);
+        n /= 10;
+    }
+    p += largura;
 }
 
-QString quatrodigitos(int n)
+QString montar(int primeiro, int largura1, int meio, int ultimo, int largura3)
 {
-    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    if (primeiro < 0 || ultimo < 0 || primeiro > 9999 || ultimo > 9999) // years no one types; keep them exact
+        return QStringLiteral("%1/%2/%3")
+            .arg(primeiro, largura1, 10, QLatin1Char('0'))
+            .arg(meio, 2, 10, QLatin1Char('0'))
+            .arg(ultimo, largura3, 10, QLatin1Char('0'));
+    QString t(largura1 + 2 + 2 + largura3, Qt::Uninitialized);
+    QChar* p = t.data();
+    digitos(p, primeiro, largura1);
+    *p++ = QLatin1Char('/');
+    digitos(p, meio, 2);
+    *p++ = QLatin1Char('/');
+    digitos(p, ultimo, largura3);
+    return t;
 }
 
 // Parses a run of ASCII digits of length min..max starting at i; returns -1 when there is none.
@@ -42,16 +59,18 @@ QString textoexibicao(const QDate& dia)
 {
     if (!dia.isValid())
         return QString();
-    return doisdigitos(dia.day()) + QLatin1Char('/') + doisdigitos(dia.month()) + QLatin1Char('/') +
-           quatrodigitos(dia.year());
+    int a, m, d;
+    dia.getDate(&a, &m, &d);
+    return montar(d, 2, m, a, 4);
 }
 
 QString textoarmazenado(const QDate& dia)
 {
     if (!dia.isValid())
         return QString();
-    return quatrodigitos(dia.year()) + QLatin1Char('/') + doisdigitos(dia.month()) + QLatin1Char('/') +
-           doisdigitos(dia.day());
+    int a, m, d;
+    dia.getDate(&a, &m, &d);
+    return montar(a, 4, m, d, 2);
 }
 
 QDate lerexibicao(const QString& texto)
