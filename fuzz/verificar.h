@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 // A broken property is a crash for libFuzzer, which then keeps the input that shows it.
-#define VERIFICAR(condicao)                                                                                          \
-    do {                                                                                                             \
-        if (!(condicao)) {                                                                                           \
-            std::fprintf(stderr, "property broken: %s (%s:%d)\n", #condicao, __FILE__, __LINE__);                    \
-            std::abort();                                                                                            \
-        }                                                                                                            \
+#define VERIFICAR(condicao)                                                                                            \
+    do {                                                                                                               \
+        if (!(condicao)) {                                                                                             \
+            std::fprintf(stderr, "property broken: %s (%s:%d)\n", #condicao, __FILE__, __LINE__);                      \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (0)

@@ -97,8 +97,8 @@ QString diaria()
         return QString(); // no reminders yet, or something the store reports when it opens
 
     const QString pastacopias = pasta();
-    const QString destino =
-        pastacopias + QStringLiteral("/dados-") + relogio::hoje().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".mdb");
+    const QString destino = pastacopias + QStringLiteral("/dados-") +
+                            relogio::hoje().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".mdb");
     if (QFileInfo::exists(destino))
         return QString();
     if (!QDir().mkpath(pastacopias))

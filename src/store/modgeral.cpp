@@ -3,9 +3,9 @@
 #include "platform/pastas.h"
 #include "store/esquema.h"
 
-#include <QSqlError>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QtDebug>
@@ -151,7 +151,8 @@ void conectarbanco()
 
     if (!aberto) {
         banco.close(); // later operations fail on the unopened connection, as they should
-        relator(QStringLiteral("Erro"), QStringLiteral("Ocorreu o seguinte erro ao tentar abrir o banco de dados: ") + erro);
+        relator(QStringLiteral("Erro"),
+                QStringLiteral("Ocorreu o seguinte erro ao tentar abrir o banco de dados: ") + erro);
     }
 }
 

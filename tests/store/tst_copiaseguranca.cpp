@@ -150,7 +150,8 @@ private slots:
         QVERIFY(outro.open());
         QSqlQuery q(outro);
         QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES ('2026/03/21', 'pending', '')")));
+        QVERIFY(q.exec(
+            QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES ('2026/03/21', 'pending', '')")));
 
         QCOMPARE(copiaseguranca::diaria(), QString());
         QVERIFY(q.exec(QStringLiteral("COMMIT")));

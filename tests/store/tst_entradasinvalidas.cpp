@@ -57,7 +57,7 @@ private slots:
 
     void visaoinvalida_data()
     {
-        QTest::addColumn<QVariant>("valor");  // written through QSettings; invalid: raw text below instead
+        QTest::addColumn<QVariant>("valor");   // written through QSettings; invalid: raw text below instead
         QTest::addColumn<QByteArray>("bruto"); // the whole settings file, when not empty
         QTest::newRow("empty") << QVariant(QString()) << QByteArray();
         QTest::newRow("unknown word") << QVariant(QStringLiteral("semana")) << QByteArray();
@@ -81,7 +81,8 @@ private slots:
         m_amb->inserir(QDate(2026, 3, 15), QStringLiteral("today"));
         m_amb->inserir(QDate(2026, 4, 30), QStringLiteral("later"));
         if (bruto.isEmpty()) {
-            QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quopla"), QStringLiteral("Quopla"));
+            QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quopla"),
+                        QStringLiteral("Quopla"));
             s.setValue(QStringLiteral("Preferencias/Exibir"), valor);
         } else {
             const QString arquivo = m_amb->pasta() + QStringLiteral("/config/Quopla/Quopla.conf");
@@ -94,9 +95,9 @@ private slots:
         frmprincipal* p = m_amb->abrirprincipal();
         QVERIFY(p);
         QCOMPARE(m_amb->caixas.size(), 0);
-        QCOMPARE(linhas(p), (QStringList{QStringLiteral("14/03/2026|yesterday|-1 Days"),
-                                         QStringLiteral("15/03/2026|today|0 Days"),
-                                         QStringLiteral("30/04/2026|later|46 Days")}));
+        QCOMPARE(linhas(p),
+                 (QStringList{QStringLiteral("14/03/2026|yesterday|-1 Days"), QStringLiteral("15/03/2026|today|0 Days"),
+                              QStringLiteral("30/04/2026|later|46 Days")}));
     }
 
     void linhasestranhas_data()
@@ -108,21 +109,22 @@ private slots:
         const QVariant comum = QStringLiteral("ok");
         QTest::newRow("impossible date") << QVariant(QStringLiteral("2026/02/30")) << comum
                                          << QStringLiteral("2026/02/30|ok|");
-        QTest::newRow("date in the display form") << QVariant(QStringLiteral("20/03/2026")) << comum
-                                                  << QStringLiteral("20/03/2026|ok|");
-        QTest::newRow("date with a space") << QVariant(QStringLiteral(" 2026/03/20")) << comum
-                                           << QStringLiteral(" 2026/03/20|ok|");
+        QTest::newRow("date in the display form")
+            << QVariant(QStringLiteral("20/03/2026")) << comum << QStringLiteral("20/03/2026|ok|");
+        QTest::newRow("date with a space")
+            << QVariant(QStringLiteral(" 2026/03/20")) << comum << QStringLiteral(" 2026/03/20|ok|");
         QTest::newRow("year zero") << QVariant(QStringLiteral("0000/01/01")) << comum
                                    << QStringLiteral("0000/01/01|ok|");
         QTest::newRow("a number as date") << QVariant(20260320) << comum << QStringLiteral("20260320|ok|");
         QTest::newRow("empty date") << QVariant(QStringLiteral("")) << comum << QStringLiteral("|ok|");
         QTest::newRow("NULL date") << nulo << comum << QStringLiteral("|ok|");
-        QTest::newRow("last day of year 9999") << QVariant(QStringLiteral("9999/12/31")) << comum
-                                              << QStringLiteral("31/12/9999|ok|2912369 Days");
+        QTest::newRow("last day of year 9999")
+            << QVariant(QStringLiteral("9999/12/31")) << comum << QStringLiteral("31/12/9999|ok|2912369 Days");
         QTest::newRow("NULL title") << QVariant(QStringLiteral("2026/03/20")) << nulo
                                     << QStringLiteral("20/03/2026||5 Days");
         QTest::newRow("1 MB title") << QVariant(QStringLiteral("2026/03/20")) << QVariant(QString(1 << 20, 't'))
-                                    << QStringLiteral("20/03/2026|") + QString(1 << 20, 't') + QStringLiteral("|5 Days");
+                                    << QStringLiteral("20/03/2026|") + QString(1 << 20, 't') +
+                                           QStringLiteral("|5 Days");
         const QString emoji = QStringLiteral("\u23F0 dentist \U0001F9B7\U0001F468\u200D\U0001F469\u200D\U0001F467");
         QTest::newRow("emoji") << QVariant(QStringLiteral("2026/03/20")) << QVariant(emoji)
                                << QStringLiteral("20/03/2026|") + emoji + QStringLiteral("|5 Days");

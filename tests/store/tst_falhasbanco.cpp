@@ -60,10 +60,7 @@ public:
         if (m_ok && !segundo.isEmpty() && QProcess::execute(QStringLiteral("mount"), segundo + QStringList{ponto}) != 0)
             m_ok = false;
     }
-    ~montagem()
-    {
-        QProcess::execute(QStringLiteral("umount"), {m_ponto});
-    }
+    ~montagem() { QProcess::execute(QStringLiteral("umount"), {m_ponto}); }
     bool ok() const { return m_ok; }
 
 private:
@@ -246,8 +243,9 @@ private slots:
         QVERIFY2(m_amb->caixas[0].texto.startsWith(prefixo) && m_amb->caixas[0].texto.contains(erro),
                  qPrintable(m_amb->caixas[0].texto));
         // Later operations fail on the unopened connection and touch nothing.
-        QVERIFY(!tentar([] { lembretes::adicionar({QStringLiteral("2026/03/21"), QStringLiteral("new"), {}}); })
-                     .isEmpty());
+        QVERIFY(!tentar([] {
+                     lembretes::adicionar({QStringLiteral("2026/03/21"), QStringLiteral("new"), {}});
+                 }).isEmpty());
         QVERIFY(!tentar([] { lembretes::abrirtodos(); }).isEmpty());
         // Reported again at the next list load.
         modgeral::conectarbanco();
@@ -268,8 +266,8 @@ private slots:
         QTest::newRow("another program is saving") << Falha::Bloqueio << QStringLiteral("database is locked");
         QTest::newRow("file size limit reached") << Falha::LimiteArquivo << QStringLiteral("disk I/O error");
         QTest::newRow("disk full") << Falha::DiscoCheio << QStringLiteral("database or disk is full");
-        QTest::newRow("read-only folder") << Falha::PastaSomenteLeitura
-                                          << QStringLiteral("attempt to write a readonly database");
+        QTest::newRow("read-only folder")
+            << Falha::PastaSomenteLeitura << QStringLiteral("attempt to write a readonly database");
     }
 
     void salvar()
@@ -310,10 +308,12 @@ private slots:
         const QString grande(1 << 20, QLatin1Char('g'));
         if (falha == Falha::LimiteArquivo)
             limite = std::make_unique<limitearquivo>(rlim_t(QFileInfo(m_arquivo).size() + 16384));
-        const QString aoadicionar =
-            tentar([&] { lembretes::adicionar({QStringLiteral("2026/03/23"), QStringLiteral("third"), grande}); });
-        const QString aoatualizar =
-            tentar([&] { lembretes::atualizar(primeiro, {QStringLiteral("2026/03/24"), QStringLiteral("1st"), grande}); });
+        const QString aoadicionar = tentar([&] {
+            lembretes::adicionar({QStringLiteral("2026/03/23"), QStringLiteral("third"), grande});
+        });
+        const QString aoatualizar = tentar([&] {
+            lembretes::atualizar(primeiro, {QStringLiteral("2026/03/24"), QStringLiteral("1st"), grande});
+        });
         limite.reset();
         outra.reset();
 

@@ -60,8 +60,8 @@ QString ler(const QString& arquivo, QMap<qint64, QString>& linhas)
             else if (!q.exec(QStringLiteral("SELECT id, data, titulo, descricao FROM lembrete")))
                 erro = q.lastError().text();
             while (erro.isEmpty() && q.next())
-                linhas[q.value(0).toLongLong()] = q.value(1).toString() + '\t' + q.value(2).toString() + '\t' +
-                                                  q.value(3).toString();
+                linhas[q.value(0).toLongLong()] =
+                    q.value(1).toString() + '\t' + q.value(2).toString() + '\t' + q.value(3).toString();
         }
         db.close();
     }
@@ -85,9 +85,8 @@ private slots:
 
     void mortessubitasnaoperdemnada()
     {
-        const quint32 semente = qEnvironmentVariableIsSet("QUOPLA_SEMENTE")
-                                    ? qgetenv("QUOPLA_SEMENTE").toUInt()
-                                    : QRandomGenerator::global()->generate();
+        const quint32 semente = qEnvironmentVariableIsSet("QUOPLA_SEMENTE") ? qgetenv("QUOPLA_SEMENTE").toUInt()
+                                                                            : QRandomGenerator::global()->generate();
         qInfo("seed %u (set QUOPLA_SEMENTE to repeat)", semente);
         QRandomGenerator sorte(semente);
 
