@@ -26,8 +26,8 @@ QString arquivobanco()
     const QString pasta = programa();
     const QFileInfo info(pasta);
 #ifdef QUOPLA_PASTA_INSTALADA
-    const bool instalado = pastadefinida.isEmpty() && QDir::cleanPath(info.absoluteFilePath()) ==
-                                                          QDir::cleanPath(QStringLiteral(QUOPLA_PASTA_INSTALADA));
+    const bool instalado = pastadefinida.isEmpty() &&
+                           QDir::cleanPath(info.absoluteFilePath()) == QDir::cleanPath(QStringLiteral(QUOPLA_PASTA_INSTALADA));
 #else
     const bool instalado = false;
 #endif
