@@ -70,7 +70,7 @@ private slots:
         QTest::newRow("bytes") << QVariant(QByteArray("\xff\x00\xfe", 3)) << QByteArray();
         QTest::newRow("broken variant") << QVariant()
                                         << QByteArray("[Preferencias]\nExibir=@Variant(\\0\\0\\0\\x7f\\0\\0)\n");
-        QTest::newRow("binary junk file") << QVariant() << QByteArray("\x00\xff[\x01=\n\xfe\xfd=]]\x00", 14);
+        QTest::newRow("binary junk file") << QVariant() << QByteArray("\x00\xff[\x01=\n\xfe\xfd=]]\x00", 12);
     }
 
     void visaoinvalida()
