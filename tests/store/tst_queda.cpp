@@ -91,6 +91,8 @@ private slots:
         QRandomGenerator sorte(semente);
 
         QMap<qint64, QString> esperado;
+        int nomeiodeumasalva = 0;
+        int salvaemcursogravada = 0;
         for (int vez = 0; vez < 200; ++vez) {
             QProcess filho;
             filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -129,6 +131,9 @@ private slots:
 
             // The save under way may or may not have landed, but whole or not at all.
             if (!r.pendente.isEmpty()) {
+                ++nomeiodeumasalva;
+                const qsizetype antes = esperado.size();
+                const QString anterior = esperado.value(r.pendente.section(QLatin1Char(' '), 1, 1).toLongLong());
                 const QString tipo = r.pendente.section(QLatin1Char(' '), 0, 0);
                 const qint64 chave = r.pendente.section(QLatin1Char(' '), 1, 1).toLongLong();
                 const QString texto = r.pendente.section(QLatin1Char(' '), 2);
@@ -140,6 +145,8 @@ private slots:
                             esperado[i.key()] = texto;
                             break;
                         }
+                salvaemcursogravada += esperado.size() != antes || (tipo == QLatin1String("U") && anterior != texto &&
+                                                                    esperado.value(chave) == texto);
             }
             QCOMPARE(arquivo.keys(), esperado.keys());
             for (auto i = esperado.cbegin(); i != esperado.cend(); ++i)
@@ -147,6 +154,8 @@ private slots:
                          qPrintable(QStringLiteral("after kill %1, reminder %2 changed").arg(vez).arg(i.key())));
         }
         QVERIFY(!esperado.isEmpty());
+        qInfo("%d kills landed during a save, %d of those saves were found complete, %lld reminders in the end",
+              nomeiodeumasalva, salvaemcursogravada, qint64(esperado.size()));
     }
 
     void doisprogramassalvamjuntos()
