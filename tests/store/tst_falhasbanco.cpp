@@ -56,15 +56,24 @@ class montagem {
 public:
     montagem(const QString& ponto, const QStringList& primeiro, const QStringList& segundo = {}) : m_ponto(ponto)
     {
-        m_ok = QProcess::execute(QStringLiteral("mount"), primeiro + QStringList{ponto}) == 0;
-        if (m_ok && !segundo.isEmpty() && QProcess::execute(QStringLiteral("mount"), segundo + QStringList{ponto}) != 0)
-            m_ok = false;
+        m_montado = QProcess::execute(QStringLiteral("mount"), primeiro + QStringList{ponto}) == 0;
+        m_ok = m_montado &&
+               (segundo.isEmpty() || QProcess::execute(QStringLiteral("mount"), segundo + QStringList{ponto}) == 0);
     }
-    ~montagem() { QProcess::execute(QStringLiteral("umount"), {m_ponto}); }
+    ~montagem()
+    {
+        if (!m_montado)
+            return;
+        // A file still open there would keep the mount busy when a check failed half-way.
+        modgeral::liberar();
+        if (QProcess::execute(QStringLiteral("umount"), {m_ponto}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_ponto});
+    }
     bool ok() const { return m_ok; }
 
 private:
     QString m_ponto;
+    bool m_montado = false;
     bool m_ok = false;
 };
 
