@@ -43,6 +43,10 @@ QString arquivobanco()
     const bool instalado = nopadrao || temlancador(pasta);
     if (!instalado && info.isDir() && info.isWritable())
         return pasta + QStringLiteral("/dados.mdb");
+    // Reminders already kept beside the program stay the ones shown, even where that folder has become read-only
+    // (the store then answers every save with its read-only error instead of hiding them behind another file).
+    if (!instalado && QFileInfo::exists(pasta + QStringLiteral("/dados.mdb")))
+        return pasta + QStringLiteral("/dados.mdb");
     if (!instalado && !info.exists())
         return pasta + QStringLiteral("/dados.mdb"); // a missing folder is reported when the store opens
 

@@ -9,8 +9,8 @@ namespace pastas {
 QString programa();
 void definirprograma(const QString& pasta);
 
-// The database file: dados.mdb beside the program when that folder is ours to write, otherwise (an installed
-// copy) in the per-user data folder.
+// The database file: dados.mdb beside the program when that folder is ours to write or already holds one,
+// otherwise (an installed copy) in the per-user data folder.
 QString arquivobanco();
 
 } // namespace pastas

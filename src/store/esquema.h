@@ -7,8 +7,9 @@ namespace esquema {
 inline constexpr const char* tabela = "lembrete";
 inline constexpr const char* indicedata = "ix_lembrete_data";
 
+// "IF NOT EXISTS": two copies of the program started together on a first run both find no table.
 inline constexpr const char* criartabela =
-    "CREATE TABLE lembrete (id INTEGER PRIMARY KEY, data TEXT, titulo TEXT, descricao TEXT)";
-inline constexpr const char* criarindice = "CREATE INDEX ix_lembrete_data ON lembrete (data)";
+    "CREATE TABLE IF NOT EXISTS lembrete (id INTEGER PRIMARY KEY, data TEXT, titulo TEXT, descricao TEXT)";
+inline constexpr const char* criarindice = "CREATE INDEX IF NOT EXISTS ix_lembrete_data ON lembrete (data)";
 
 } // namespace esquema

@@ -3,8 +3,11 @@
 #include "platform/pastas.h"
 #include "store/esquema.h"
 
+#include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QtDebug>
 
 namespace {
@@ -31,7 +34,43 @@ bool executar(QSqlDatabase& banco, const QString& sql, QString& erro)
     return true;
 }
 
-// A junk file opens fine and fails only at the first schema read, so read the schema before trusting it.
+// Files that passed the full check in this process, by absolute path. The full check reads every page, so it
+// runs once per file; later opens (every list load) only read the schema.
+QSet<QString>& verificados()
+{
+    static QSet<QString> conjunto;
+    return conjunto;
+}
+
+// Reads every page of the file once. A damaged file is reported and never written to: no table is created in it
+// and nothing is rolled back or rebuilt.
+bool verificarintegridade(QSqlDatabase& banco, QString& erro)
+{
+    QSqlQuery q(banco);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        erro = descricao(q.lastError());
+        return false;
+    }
+    QStringList problemas;
+    while (q.next()) {
+        const QString linha = q.value(0).toString();
+        if (linha != QLatin1String("ok") && problemas.size() < 5)
+            problemas.append(linha);
+    }
+    if (q.lastError().isValid()) {
+        erro = descricao(q.lastError());
+        return false;
+    }
+    if (!problemas.isEmpty()) {
+        erro = QStringLiteral("the database file is damaged: ") + problemas.join(QStringLiteral("; "));
+        return false;
+    }
+    return true;
+}
+
+// A junk file opens fine and fails only at the first schema read, so read the schema before trusting it; only
+// then create what a first run lacks.
 bool prepararesquema(QSqlDatabase& banco, QString& erro)
 {
     QSqlQuery q(banco);
@@ -51,6 +90,10 @@ bool prepararesquema(QSqlDatabase& banco, QString& erro)
         return false;
     }
     q.finish();
+    // Every commit waits until the journal and the file are on the disk: a crash or power cut loses at most the
+    // save under way, never one already confirmed.
+    if (!executar(banco, QStringLiteral("PRAGMA synchronous = FULL"), erro))
+        return false;
     if (!tabela && !executar(banco, QLatin1String(esquema::criartabela), erro))
         return false;
     if (!indice && !executar(banco, QLatin1String(esquema::criarindice), erro))
@@ -89,20 +132,27 @@ void conectarbanco()
 {
     liberar();
     nomeconexao = QStringLiteral("quopla-%1").arg(++geracao);
+    const QString arquivo = pastas::arquivobanco();
+    const QString chave = QFileInfo(arquivo).absoluteFilePath();
     QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeconexao);
-    banco.setDatabaseName(pastas::arquivobanco());
+    banco.setDatabaseName(arquivo);
     banco.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperabloqueio));
 
     QString erro;
     bool aberto = banco.open();
     if (!aberto)
         erro = descricao(banco.lastError());
+    else if (!verificados().contains(chave) && !verificarintegridade(banco, erro))
+        aberto = false;
     else if (!prepararesquema(banco, erro))
         aberto = false;
+    else
+        verificados().insert(chave);
 
     if (!aberto) {
         banco.close(); // later operations fail on the unopened connection, as they should
-        relator(QStringLiteral("Erro"), QStringLiteral("Ocorreu o seguinte erro ao tentar abrir o banco de dados: ") + erro);
+        relator(QStringLiteral("Erro"),
+                QStringLiteral("Ocorreu o seguinte erro ao tentar abrir o banco de dados: ") + erro);
     }
 }
 

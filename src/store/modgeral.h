@@ -20,7 +20,9 @@ extern std::unique_ptr<conjuntoregistros> registros;
 extern qint64 consultaedicao;
 
 // Replaces the shared connection with a fresh one on the reminder file, creating the file and its table on a
-// first run. A failure is reported through the failure reporter, once per call; the caller goes on.
+// first run. The first open of a file in this process reads all of it (integrity); later opens read only its
+// schema. A missing, unreadable, locked, damaged or foreign file is reported through the failure reporter, once
+// per call, and is left exactly as it was; the caller goes on with an unopened connection.
 void conectarbanco();
 
 // How conectarbanco reports a failure (title, text). The windows point it at a message box.

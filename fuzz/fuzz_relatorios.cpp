@@ -1,0 +1,114 @@
+// The list exporter over random tables: it never crashes; the text table keeps every line the same width and
+// one line per row; the HTML table escapes what the cells hold, so their texts never add markup.
+#include "reports/c_relatorios.h"
+#include "reports/tabelamemoria.h"
+#include "verificar.h"
+
+#include <QBuffer>
+#include <cstdint>
+
+namespace {
+
+struct entrada {
+    QStringList cabecalhos;
+    QList<QStringList> linhas;
+    qint16 maxletra = 200;
+    QString letra;
+    bool encabezado = true;
+};
+
+// Layout of the input: 4 bytes of settings, then the cells, separated by 0x1F, rows by 0x1E.
+entrada ler(const uint8_t* dados, size_t tamanho)
+{
+    entrada e;
+    if (tamanho < 4)
+        return e;
+    const int colunas = 1 + dados[0] % 5;
+    e.maxletra = qint16((dados[1] | (dados[2] << 8)) % 400 - 40);
+    e.encabezado = dados[3] & 1;
+    e.letra = (dados[3] & 2) ? QString() : QString(QChar(u'!' + (dados[3] >> 2)));
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(dados + 4), qsizetype(tamanho - 4));
+    const QStringList blocos = texto.split(QChar(0x1E));
+    e.cabecalhos = blocos.value(0).split(QChar(0x1F));
+    while (e.cabecalhos.size() < colunas)
+        e.cabecalhos.append(QString());
+    e.cabecalhos = e.cabecalhos.mid(0, colunas);
+    for (qsizetype i = 1; i < blocos.size() && i < 200; ++i)
+        e.linhas.append(blocos[i].split(QChar(0x1F)).mid(0, colunas));
+    return e;
+}
+
+tabelamemoria tabela(const entrada& e, bool neutro)
+{
+    const auto limpar = [neutro](QStringList l) {
+        if (neutro)
+            for (QString& s : l)
+                for (QChar& c : s)
+                    if (c == u'<' || c == u'>' || c == u'&' || c == u'"')
+                        c = u'x';
+        return l;
+    };
+    tabelamemoria t(limpar(e.cabecalhos));
+    for (const QStringList& l : e.linhas)
+        t.acrescentar(limpar(l));
+    return t;
+}
+
+QByteArray exportar(const entrada& e, bool html, bool neutro)
+{
+    QBuffer saida;
+    saida.open(QIODevice::WriteOnly);
+    c_relatorios r(&saida);
+    r.Max_LetraForFields(e.maxletra);
+    r.mLetraTXT(e.letra);
+    const tabelamemoria t = tabela(e, neutro);
+    const bool escrito = html ? r.Exportar_listaparaHTML(t, QString(), QString(), QString())
+                              : r.Exportar_listaparaTXT(QString(), t, e.encabezado);
+    VERIFICAR(escrito == !e.linhas.isEmpty());
+    VERIFICAR(r.escritacompleta());
+    return saida.data();
+}
+
+bool semquebras(const entrada& e)
+{
+    const auto tem = [](const QString& s) {
+        for (QChar c : s)
+            if (c == u'\r' || c == u'\n' || c.category() == QChar::Separator_Line ||
+                c.category() == QChar::Separator_Paragraph || c.isSurrogate())
+                return true;
+        return false;
+    };
+    for (const QString& s : e.cabecalhos)
+        if (tem(s))
+            return false;
+    for (const QStringList& l : e.linhas)
+        for (const QString& s : l)
+            if (tem(s))
+                return false;
+    return !tem(e.letra);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
+{
+    const entrada e = ler(dados, tamanho);
+
+    const QByteArray txt = exportar(e, false, false);
+    if (!e.linhas.isEmpty() && e.maxletra > 0 && semquebras(e)) {
+        QList<QByteArray> linhas = txt.split('\n');
+        VERIFICAR(linhas.takeLast().isEmpty()); // ends with a line end
+        VERIFICAR(linhas.size() == e.linhas.size() + (e.encabezado ? 2 : 0));
+        const qsizetype largura = QString::fromUtf8(linhas[0]).toUcs4().size();
+        for (const QByteArray& l : linhas) {
+            VERIFICAR(l.endsWith('\r'));
+            VERIFICAR(QString::fromUtf8(l).toUcs4().size() == largura);
+        }
+    }
+
+    const QByteArray html = exportar(e, true, false);
+    const QByteArray neutro = exportar(e, true, true);
+    VERIFICAR(html.count('<') == neutro.count('<'));
+    VERIFICAR(html.count('>') == neutro.count('>'));
+    return 0;
+}

@@ -1,0 +1,168 @@
+#include "apoio/ambienteteste.h"
+#include "app/frmprincipal.h"
+#include "platform/listavisao.h"
+#include "platform/modelolista.h"
+#include "store/esquema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+// Writes one row as given, NULLs and all, creating the table first when needed.
+void inserirbruto(const QString& arquivo, const QVariant& data, const QVariant& titulo)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bruto"));
+        db.setDatabaseName(arquivo);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QLatin1String(esquema::criartabela)));
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES (?, ?, NULL)")));
+        q.addBindValue(data);
+        q.addBindValue(titulo);
+        QVERIFY(q.exec());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bruto"));
+}
+
+QStringList linhas(frmprincipal* p)
+{
+    QStringList saida;
+    const modelolista* m = p->lstlista()->modelo();
+    for (int r = 0; r < m->rowCount(); ++r)
+        saida.append(m->celula(r, 0) + QLatin1Char('|') + m->celula(r, 1) + QLatin1Char('|') + m->celula(r, 2));
+    return saida;
+}
+
+const QVariant nulo = QVariant(QMetaType::fromType<QString>());
+
+} // namespace
+
+class tst_entradasinvalidas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_amb = std::make_unique<ambienteteste>(QDate(2026, 3, 15)); }
+    void cleanup()
+    {
+        QVERIFY(m_amb->fecharjanelas());
+        m_amb.reset();
+    }
+
+    void visaoinvalida_data()
+    {
+        QTest::addColumn<QVariant>("valor");   // written through QSettings; invalid: raw text below instead
+        QTest::addColumn<QByteArray>("bruto"); // the whole settings file, when not empty
+        QTest::newRow("empty") << QVariant(QString()) << QByteArray();
+        QTest::newRow("unknown word") << QVariant(QStringLiteral("semana")) << QByteArray();
+        QTest::newRow("view with a trailing space") << QVariant(QStringLiteral("hoje ")) << QByteArray();
+        QTest::newRow("huge") << QVariant(QString(1 << 20, QLatin1Char('h'))) << QByteArray();
+        QTest::newRow("control characters") << QVariant(QStringLiteral("\x01\t\r\nhoje")) << QByteArray();
+        QTest::newRow("a number") << QVariant(7) << QByteArray();
+        QTest::newRow("a list") << QVariant(QStringList{QStringLiteral("hoje"), QStringLiteral("7dias")})
+                                << QByteArray();
+        QTest::newRow("bytes") << QVariant(QByteArray("\xff\x00\xfe", 3)) << QByteArray();
+        QTest::newRow("broken variant") << QVariant()
+                                        << QByteArray("[Preferencias]\nExibir=@Variant(\\0\\0\\0\\x7f\\0\\0)\n");
+        QTest::newRow("binary junk file") << QVariant() << QByteArray("\x00\xff[\x01=\n\xfe\xfd=]]\x00", 12);
+    }
+
+    void visaoinvalida()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(QByteArray, bruto);
+        m_amb->inserir(QDate(2026, 3, 14), QStringLiteral("yesterday"));
+        m_amb->inserir(QDate(2026, 3, 15), QStringLiteral("today"));
+        m_amb->inserir(QDate(2026, 4, 30), QStringLiteral("later"));
+        if (bruto.isEmpty()) {
+            QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quopla"),
+                        QStringLiteral("Quopla"));
+            s.setValue(QStringLiteral("Preferencias/Exibir"), valor);
+        } else {
+            const QString arquivo = m_amb->pasta() + QStringLiteral("/config/Quopla/Quopla.conf");
+            QDir().mkpath(QFileInfo(arquivo).absolutePath());
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bruto);
+        }
+
+        frmprincipal* p = m_amb->abrirprincipal();
+        QVERIFY(p);
+        QCOMPARE(m_amb->caixas.size(), 0);
+        QCOMPARE(linhas(p),
+                 (QStringList{QStringLiteral("14/03/2026|yesterday|-1 Days"), QStringLiteral("15/03/2026|today|0 Days"),
+                              QStringLiteral("30/04/2026|later|46 Days")}));
+    }
+
+    void linhasestranhas_data()
+    {
+        QTest::addColumn<QVariant>("data");
+        QTest::addColumn<QVariant>("titulo");
+        QTest::addColumn<QString>("linha"); // as the list shows it: date|heading|remaining days
+
+        const QVariant comum = QStringLiteral("ok");
+        QTest::newRow("impossible date") << QVariant(QStringLiteral("2026/02/30")) << comum
+                                         << QStringLiteral("2026/02/30|ok|");
+        QTest::newRow("date in the display form")
+            << QVariant(QStringLiteral("20/03/2026")) << comum << QStringLiteral("20/03/2026|ok|");
+        QTest::newRow("date with a space")
+            << QVariant(QStringLiteral(" 2026/03/20")) << comum << QStringLiteral(" 2026/03/20|ok|");
+        QTest::newRow("year zero") << QVariant(QStringLiteral("0000/01/01")) << comum
+                                   << QStringLiteral("0000/01/01|ok|");
+        QTest::newRow("a number as date") << QVariant(20260320) << comum << QStringLiteral("20260320|ok|");
+        QTest::newRow("empty date") << QVariant(QStringLiteral("")) << comum << QStringLiteral("|ok|");
+        QTest::newRow("NULL date") << nulo << comum << QStringLiteral("|ok|");
+        QTest::newRow("last day of year 9999")
+            << QVariant(QStringLiteral("9999/12/31")) << comum << QStringLiteral("31/12/9999|ok|2912369 Days");
+        QTest::newRow("NULL title") << QVariant(QStringLiteral("2026/03/20")) << nulo
+                                    << QStringLiteral("20/03/2026||5 Days");
+        QTest::newRow("1 MB title") << QVariant(QStringLiteral("2026/03/20")) << QVariant(QString(1 << 20, 't'))
+                                    << QStringLiteral("20/03/2026|") + QString(1 << 20, 't') +
+                                           QStringLiteral("|5 Days");
+        const QString emoji = QStringLiteral("\u23F0 dentist \U0001F9B7\U0001F468\u200D\U0001F469\u200D\U0001F467");
+        QTest::newRow("emoji") << QVariant(QStringLiteral("2026/03/20")) << QVariant(emoji)
+                               << QStringLiteral("20/03/2026|") + emoji + QStringLiteral("|5 Days");
+        const QString rtl = QStringLiteral("\u05EA\u05D6\u05DB\u05D5\u05E8\u05EA \u0645\u0648\u0639\u062F 12");
+        QTest::newRow("right-to-left") << QVariant(QStringLiteral("2026/03/20")) << QVariant(rtl)
+                                       << QStringLiteral("20/03/2026|") + rtl + QStringLiteral("|5 Days");
+        const QString controle = QStringLiteral("a\tb\r\nc\x01\x1b[31m\x7f");
+        QTest::newRow("control characters") << QVariant(QStringLiteral("2026/03/20")) << QVariant(controle)
+                                            << QStringLiteral("20/03/2026|") + controle + QStringLiteral("|5 Days");
+        const QString nul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+        QTest::newRow("NUL inside the title") << QVariant(QStringLiteral("2026/03/20")) << QVariant(nul)
+                                              << QStringLiteral("20/03/2026|") + nul + QStringLiteral("|5 Days");
+    }
+
+    void linhasestranhas()
+    {
+        QFETCH(QVariant, data);
+        QFETCH(QVariant, titulo);
+        QFETCH(QString, linha);
+        m_amb->inserir(QDate(2026, 3, 14), QStringLiteral("before"));
+        inserirbruto(m_amb->banco(), data, titulo);
+        m_amb->inserir(QDate(2026, 3, 16), QStringLiteral("after"));
+        const QStringList antes = m_amb->conteudo();
+
+        frmprincipal* p = m_amb->abrirprincipal();
+        QVERIFY(p);
+        QCOMPARE(m_amb->caixas.size(), 0);
+        const QStringList lista = linhas(p);
+        QCOMPARE(lista.size(), 3);
+        QCOMPARE(lista[0], QStringLiteral("14/03/2026|before|-1 Days"));
+        QVERIFY2(lista[1] == linha, qPrintable(lista[1].left(200)));
+        QCOMPARE(lista[2], QStringLiteral("16/03/2026|after|1 Days"));
+        QCOMPARE(m_amb->conteudo(), antes);
+    }
+
+private:
+    std::unique_ptr<ambienteteste> m_amb;
+};
+
+QUOPLA_TEST_MAIN(tst_entradasinvalidas)
+#include "tst_entradasinvalidas.moc"
