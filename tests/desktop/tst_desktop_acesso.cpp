@@ -58,7 +58,7 @@ class tst_desktop_acesso : public QObject {
 private slots:
     void init()
     {
-        m_amb = std::make_unique<ambienteteste>();
+        m_amb = std::make_unique<ambienteteste>(QDate(2026, 3, 15));
         janelasamostra::preencher(*m_amb);
     }
 
@@ -77,7 +77,7 @@ private slots:
             QTest::newRow(qPrintable(c)) << c;
     }
 
-    // An icon of its own, and the middle of the screen.
+    // An icon of its own, the middle of the screen, and every calendar on the month of the program's today.
     void todas_as_janelas()
     {
         QFETCH(QString, caso);
@@ -89,6 +89,8 @@ private slots:
         const QPoint desvio = janela->frameGeometry().center() - janela->screen()->availableGeometry().center();
         QVERIFY2(qAbs(desvio.x()) <= 2 && qAbs(desvio.y()) <= 2,
                  qPrintable(QStringLiteral("off by %1,%2").arg(desvio.x()).arg(desvio.y())));
+        for (const QCalendarWidget* c : janela->findChildren<QCalendarWidget*>())
+            QCOMPARE(QDate(c->yearShown(), c->monthShown(), 1), QDate(2026, 3, 1));
     }
 
     void controles_data()

@@ -5,8 +5,6 @@
 
 #include "app/frmprincipal.h"
 
-#include <QDir>
-
 class tst_desktop_captura : public QObject {
     Q_OBJECT
 
