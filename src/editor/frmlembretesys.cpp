@@ -107,7 +107,10 @@ void frmlembretesys::montarcontroles()
     m_calendario = new QCalendarWidget(this);
     m_calendario->setObjectName(QStringLiteral("calendario"));
     m_calendario->setGeometry(0, 0, px(3720), px(3900));
+    m_calendario->setSelectedDate(relogio::hoje());
     m_calendario->setAccessibleName(QStringLiteral("* Click in the date in the calendar to the side"));
+    if (QWidget* grade = m_calendario->focusProxy()) // the day grid is what takes the focus
+        grade->setAccessibleName(m_calendario->accessibleName());
     connect(m_calendario, &QCalendarWidget::clicked, this, [this] { calendario_DateClick(); });
     connect(m_calendario, &QCalendarWidget::activated, this, [this] { calendario_DateClick(); });
 

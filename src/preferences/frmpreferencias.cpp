@@ -175,6 +175,13 @@ void frmpreferencias::montarcontroles()
     framecor2->setObjectName(QStringLiteral("Framecor2"));
     framecor2->setGeometry(px(3120), px(3600), px(3135), px(1695));
     m_amostras[grupocor::corfundo2] = amostras(framecor2, "optcorfundo2", framecor2->title(), 4, 240, 720, 240);
+    // The frame's line runs through the middle of its caption, so the first row of swatches, placed just under the
+    // caption, stays inside the frame instead of covering its line.
+    for (QGroupBox* quadro : {frame3, framecor1, framecor2})
+        quadro->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                                             " margin-top: 0.5em; }"
+                                             "QGroupBox::title { subcontrol-origin: margin; left: 6px;"
+                                             " padding: 0 2px; }"));
 
     m_sair = new QPushButton(QStringLiteral("Save and exit"), this);
     m_sair->setObjectName(QStringLiteral("cmdsair"));
@@ -235,7 +242,11 @@ void frmpreferencias::escolher(grupocor grupo, const QString& indice)
     const auto i = cores::lerindice(indice);
     if (!i)
         return;
-    m_amostras[size_t(grupo)]->button(*i)->setChecked(true);
+    QAbstractButton* escolhido = m_amostras[size_t(grupo)]->button(*i);
+    escolhido->setChecked(true);
+    // Tab enters each array once, on its chosen swatch; the arrow keys move inside it.
+    for (QAbstractButton* b : m_amostras[size_t(grupo)]->buttons())
+        b->setFocusPolicy(b == escolhido ? Qt::StrongFocus : Qt::ClickFocus);
     opt_Click(grupo, *i);
 }
 

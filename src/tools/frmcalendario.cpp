@@ -13,4 +13,5 @@ frmcalendario::frmcalendario(QWidget* parent) : QWidget(parent)
     janelaferramenta::posicionar(m_calendario, QStringLiteral("calendario"), 0, 0, 6600, 5700);
     m_calendario->setSelectedDate(relogio::hoje());
     m_calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    janelaferramenta::nomear(m_calendario, windowTitle());
 }

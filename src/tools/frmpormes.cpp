@@ -27,6 +27,8 @@ frmpormes::frmpormes(QWidget* parent) : QWidget(parent)
     m_calendario->setSelectedDate(relogio::hoje());
     m_calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     connect(m_calendario, &QCalendarWidget::clicked, this, [this] { calendario_DateClick(); });
+    // Return on a day picks it from the keyboard as a click does.
+    connect(m_calendario, &QCalendarWidget::activated, this, [this] { calendario_DateClick(); });
 
     m_rotulo = new QLabel(QStringLiteral("Click in the date above the table to the side will be loaded with all the "
                                          "reminders registered in cadastre for the selected day"),
@@ -35,13 +37,14 @@ frmpormes::frmpormes(QWidget* parent) : QWidget(parent)
     m_rotulo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_rotulo->setWordWrap(true);
     m_rotulo->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
-    m_calendario->setAccessibleDescription(m_rotulo->text());
+    janelaferramenta::nomear(m_calendario, m_rotulo->text());
 
     m_lista = new listavisao(
         {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")},
         {px(1340), px(4040), px(1840)}, this);
     posicionar(m_lista, QStringLiteral("lstlista"), 3720, 0, 7335, 5775);
     m_lista->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 8.25, true));
+    m_lista->setAccessibleName(QStringLiteral("Reminders"));
 
     Form_Load();
 }

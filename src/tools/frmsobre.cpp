@@ -6,6 +6,7 @@
 #include "tools/comandosferramentas.h"
 #include "tools/janelaferramenta.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -66,6 +67,7 @@ frmsobre::frmsobre(QWidget* parent) : QWidget(parent)
     const int centrox = px(975) + px(3225) / 2;
     const int largura = m_link->sizeHint().width();
     m_link->setGeometry(centrox - largura / 2, px(3480), largura, std::max(px(240), m_link->sizeHint().height()));
+    m_link->setFocusPolicy(Qt::StrongFocus); // reachable with Tab; Return or Space opens it
     m_link->installEventFilter(this);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
@@ -84,6 +86,12 @@ bool frmsobre::eventFilter(QObject* objeto, QEvent* evento)
         const auto* e = static_cast<QMouseEvent*>(evento);
         if (e->button() == Qt::LeftButton && m_link->rect().contains(e->position().toPoint()))
             Label5_Click();
+    } else if (objeto == m_link && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space) {
+            Label5_Click();
+            return true;
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -36,6 +36,13 @@ void posicionar(QWidget* controle, const QString& nome, int x, int y, int largur
     controle->setGeometry(px(x), px(y), px(largura), px(altura));
 }
 
+void nomear(QWidget* controle, const QString& nome)
+{
+    controle->setAccessibleName(nome);
+    if (QWidget* foco = controle->focusProxy())
+        foco->setAccessibleName(nome);
+}
+
 void caberlegenda(QPushButton* botao)
 {
     QFont f = botao->font();

@@ -14,8 +14,12 @@ enum class Borda { Simples, Dialogo };
 void preparar(QWidget* janela, const QString& nome, const QString& legenda, int larguratwips, int alturatwips,
               const QString& icone, Borda borda);
 
-// A control's font, position and size from the design (twips), and its accessible name.
+// A control's object name, position and size from the design (twips).
 void posicionar(QWidget* controle, const QString& nome, int x, int y, int largura, int altura);
+
+// The name a screen reader announces for a control, given also to the inner widget that takes its focus (the
+// grid of a month calendar), which is what the reader lands on.
+void nomear(QWidget* controle, const QString& nome);
 
 // Shrinks a button's font until its caption fits its width: the designed face is often replaced by a wider one.
 void caberlegenda(QPushButton* botao);

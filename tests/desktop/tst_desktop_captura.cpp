@@ -1,37 +1,9 @@
 // The main window's picture, with a few reminders on a pinned day, against a checked-in reference.
 // QUOPLA_ATUALIZAR_REFERENCIAS=1 rewrites the reference (and the README's screenshot) from this run.
 #include "apoio/ambienteteste.h"
+#include "comparacaoimagem.h"
 
 #include "app/frmprincipal.h"
-
-#include <QDir>
-
-namespace {
-
-QString referencias()
-{
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/referencias");
-}
-
-// Share of pixels whose every channel is within the tolerance; 0 when the sizes differ.
-double parecidos(const QImage& a, const QImage& b, int tolerancia)
-{
-    if (a.size() != b.size())
-        return 0;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 iguais = 0;
-    for (int l = 0; l < x.height(); ++l) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(l));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(l));
-        for (int c = 0; c < x.width(); ++c)
-            iguais += qAbs(qRed(p[c]) - qRed(q[c])) <= tolerancia && qAbs(qGreen(p[c]) - qGreen(q[c])) <= tolerancia &&
-                      qAbs(qBlue(p[c]) - qBlue(q[c])) <= tolerancia;
-    }
-    return double(iguais) / (qint64(x.width()) * x.height());
-}
-
-} // namespace
 
 class tst_desktop_captura : public QObject {
     Q_OBJECT
@@ -67,7 +39,7 @@ private slots:
                     outra.setPixel(x, y, qRgb(0, 0, 0));
         else if (mudanca == QLatin1String("tamanho"))
             outra = base.copy(0, 0, 200, 99);
-        QCOMPARE(parecidos(base, outra, 48) >= 0.99, parecida);
+        QCOMPARE(comparacaoimagem::parecida(base, outra), parecida);
     }
 
     void janela_principal()
@@ -84,28 +56,11 @@ private slots:
         const QImage vista = p->grab().toImage();
         QVERIFY(amb.fecharjanelas());
 
-        const QString arquivo = referencias() + QStringLiteral("/principal.png");
-        if (qEnvironmentVariableIntValue("QUOPLA_ATUALIZAR_REFERENCIAS") == 1) {
-            QVERIFY(QDir().mkpath(referencias()));
-            QVERIFY(vista.save(arquivo));
+        QString motivo;
+        QVERIFY2(comparacaoimagem::conferir(vista, QStringLiteral("principal"), motivo), qPrintable(motivo));
+        if (comparacaoimagem::atualizando()) {
             QVERIFY(vista.save(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../docs/captura.png")));
             QSKIP("references rewritten");
-        }
-
-        const QImage referencia(arquivo);
-        QVERIFY2(!referencia.isNull(), qPrintable(arquivo));
-        const double parte = parecidos(vista, referencia, 48);
-        if (parte < 0.99) {
-            const QString obtida = QDir::current().absoluteFilePath(QStringLiteral("principal-obtida.png"));
-            vista.save(obtida);
-            QFAIL(
-                qPrintable(QStringLiteral("%1% of the pixels match (size %2x%3 against %4x%5); this run's picture: %6")
-                               .arg(parte * 100, 0, 'f', 2)
-                               .arg(vista.width())
-                               .arg(vista.height())
-                               .arg(referencia.width())
-                               .arg(referencia.height())
-                               .arg(obtida)));
         }
     }
 };
