@@ -2,6 +2,16 @@
 
 #include "store/datas.h"
 
+#include <algorithm>
+
+namespace {
+
+// Characters per block: big enough that a million headings take a few hundred blocks, small enough that the
+// store of a short list stays small.
+constexpr quint32 caracteresporbloco = 1u << 18;
+
+} // namespace
+
 modelolista::modelolista(const QStringList& cabecalhos, QObject* parent)
     : QAbstractTableModel(parent), m_cabecalhos(cabecalhos)
 {
@@ -12,6 +22,8 @@ void modelolista::iniciarcarga(const QDate& hoje)
     beginResetModel();
     m_linhas.clear();
     m_databruta.clear();
+    m_blocoatual = 0;
+    m_usado = 0;
     m_hoje = hoje.toJulianDay();
     m_carregando = true;
 }
@@ -21,7 +33,45 @@ void modelolista::acrescentar(qint64 chave, const QString& dataarmazenada, const
     const QDate dia = datas::lerarmazenado(dataarmazenada);
     if (!dia.isValid())
         m_databruta.insert(int(m_linhas.size()), dataarmazenada);
-    m_linhas.push_back({chave, dia.isValid() ? qint32(dia.toJulianDay()) : semdata, titulo});
+    linhalista linha{chave, dia.isValid() ? qint32(dia.toJulianDay()) : semdata, 0, 0, 0};
+    guardartitulo(titulo, linha);
+    m_linhas.push_back(linha);
+}
+
+void modelolista::guardartitulo(const QString& titulo, linhalista& linha)
+{
+    const quint32 tamanho = quint32(titulo.size());
+    // The next block that has room, reusing those of the previous fill; a heading longer than a block gets a
+    // block of its own size.
+    while (m_blocoatual < m_blocos.size() && m_blocos[m_blocoatual].capacidade - m_usado < tamanho) {
+        ++m_blocoatual;
+        m_usado = 0;
+    }
+    if (m_blocoatual == m_blocos.size()) {
+        const quint32 capacidade = std::max(tamanho, caracteresporbloco);
+        m_blocos.push_back({std::unique_ptr<char16_t[]>(new char16_t[capacidade]), capacidade});
+        m_usado = 0;
+    }
+    std::copy_n(titulo.utf16(), tamanho, m_blocos[m_blocoatual].texto.get() + m_usado);
+    linha.bloco = quint32(m_blocoatual);
+    linha.inicio = m_usado;
+    linha.tamanho = tamanho;
+    m_usado += tamanho;
+}
+
+void modelolista::reservar(qint64 linhas)
+{
+    if (linhas > 0)
+        m_linhas.reserve(size_t(linhas));
+}
+
+// Gives back what this fill did not need of the previous, longer one.
+void modelolista::aparar()
+{
+    if (m_blocos.size() > m_blocoatual + 2)
+        m_blocos.resize(m_blocoatual + 2);
+    if (m_linhas.capacity() > 2 * m_linhas.size() + 1024)
+        m_linhas.shrink_to_fit();
 }
 
 void modelolista::concluircarga()
@@ -29,6 +79,7 @@ void modelolista::concluircarga()
     if (!m_carregando)
         return;
     m_carregando = false;
+    aparar();
     endResetModel();
 }
 
@@ -62,7 +113,7 @@ QString modelolista::celula(int linha, int coluna) const
     case 0:
         return l.dia == semdata ? m_databruta.value(linha) : datas::textoexibicao(QDate::fromJulianDay(l.dia));
     case 1:
-        return l.titulo;
+        return QString(reinterpret_cast<const QChar*>(m_blocos[l.bloco].texto.get() + l.inicio), qsizetype(l.tamanho));
     case 2:
         return l.dia == semdata ? QString() : datas::contagemdias(qint64(l.dia) - m_hoje);
     default:

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "medicao.h"
+
+class frmprincipal;
+
+// Times the text and HTML reports of the list as the main window shows it against one buffered write of the
+// same bytes. Adds its lines to the table; false with a note when a report's bytes are not what was expected.
+bool medirrelatorios(frmprincipal& janela, const QString& pastatemporaria, int repeticoes, QList<medicao>& tabela);
