@@ -1,9 +1,279 @@
 #include "reports/comandosrelatorio.h"
 
+#include "app/frmprincipal.h"
+#include "platform/dialogoarquivo.h"
+#include "platform/impressora.h"
+#include "platform/listavisao.h"
+#include "platform/mensagem.h"
+#include "platform/modelolista.h"
+#include "platform/relogio.h"
+#include "platform/shell.h"
+#include "platform/site.h"
+#include "reports/c_relatorios.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QSaveFile>
+
 namespace comandosrelatorio {
 
-void salvartxt(frmprincipal&) {}
-void salvarhtml(frmprincipal&) {}
-void imprimir(frmprincipal&) {}
+std::unique_ptr<c_relatorios> relatorio;
+
+namespace {
+
+const QString direitos = QStringLiteral("All rights reserved (c) Quopla");
+const QString autoria = QStringLiteral("Quopla developers");
+
+// The save dialog's file name: what the user chose last, emptied at the end of every save.
+QString nomedialogo;
+
+enum class formato { texto, html };
+
+struct momento {
+    QString data;
+    QString hora;
+};
+
+momento agora()
+{
+    const QDateTime d = relogio::agora();
+    const QLocale local;
+    return {local.toString(d.date(), QLocale::LongFormat), local.toString(d.time(), QLocale::LongFormat)};
+}
+
+QByteArray linhas(const QStringList& textos)
+{
+    QString s;
+    for (const QString& t : textos) {
+        s += t;
+        s += QLatin1String("\r\n");
+    }
+    return s.toUtf8();
+}
+
+// Writes every byte, offering the rest again after a partial write, so that a full disk shows as an error with
+// the system's reason instead of a shorter file.
+bool escrevertudo(QIODevice& saida, const QByteArray& bytes)
+{
+    qsizetype feito = 0;
+    while (feito < bytes.size()) {
+        const qint64 n = saida.write(bytes.constData() + feito, bytes.size() - feito);
+        if (n <= 0)
+            return false;
+        feito += n;
+    }
+    return true;
+}
+
+QByteArray aberturatexto(const QString& estatus)
+{
+    return linhas({QStringLiteral("System of Quopla"), estatus, QString(114, QLatin1Char('_'))});
+}
+
+QByteArray fechamentotexto()
+{
+    const momento m = agora();
+    return linhas({QString(), QStringLiteral("Date of creation: ") + m.data + QStringLiteral(" to ") + m.hora,
+                   QString(), QStringLiteral("System of Quopla - ") + site::host(), QString(), direitos, autoria});
+}
+
+QByteArray aberturahtml(const QString& estatus)
+{
+    const QString titulo = QStringLiteral("Report of reminders in HTML");
+    // A byte-order mark, so that browsers read the report as UTF-8 whatever their default.
+    return QByteArray("\xEF\xBB\xBF") +
+           linhas({QStringLiteral("<html>"), QStringLiteral("<head>"),
+                   QStringLiteral("<title>") + titulo + QStringLiteral("</title>"),
+                   QStringLiteral("<center><b>") + titulo + QStringLiteral("</b><br>") + estatus.toHtmlEscaped() +
+                       QStringLiteral("</center>"),
+                   QStringLiteral("<br>")});
+}
+
+QByteArray fechamentohtml()
+{
+    const momento m = agora();
+    return linhas({QStringLiteral("<br><center>"),
+                   QStringLiteral("Created ") + m.data.toHtmlEscaped() + QStringLiteral(" to ") +
+                       m.hora.toHtmlEscaped() + QStringLiteral("<br>"),
+                   QStringLiteral("<br>"),
+                   QStringLiteral("<b>System of Quopla</b> - <a href='") + site::endereco().toHtmlEscaped() +
+                       QStringLiteral("'>") + site::host().toHtmlEscaped() + QStringLiteral("</a>"),
+                   QStringLiteral("<br><br>"),
+                   direitos.toHtmlEscaped() + QStringLiteral("<br>") + autoria.toHtmlEscaped(),
+                   QStringLiteral("</center></font></p>")});
+}
+
+void salvar(frmprincipal& principal, formato tipo)
+{
+    const bool html = tipo == formato::html;
+    nomedialogo = dialogoarquivo::salvar(
+        &principal, html ? QStringLiteral("To save reports in HTML") : QStringLiteral("To save report in TXT"),
+        html ? QStringLiteral("Files HTML (*.html)|*.html") : QStringLiteral("Files of text (*.txt)|*.txt"),
+        nomedialogo);
+    if (nomedialogo.isEmpty())
+        return;
+    const QString nome = nomedialogo;
+
+    QProgressBar* barra = principal.barraprogresso();
+    relatorio = std::make_unique<c_relatorios>();
+    relatorio->Progresbar(barra);
+    // The exporter counts in percents; the bar still holds the range of the last load of the list.
+    barra->setRange(0, 100);
+    barra->setValue(0);
+    barra->show();
+
+    // The report is written beside its final name and put in place only when complete, so a failed save
+    // never destroys a file already there.
+    // Unbuffered, so that every write reports at once how much of it reached the file.
+    QSaveFile arquivo(nome);
+    bool salvo = false;
+    QString motivo;
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QString estatus = principal.lblestatus()->text();
+        const fontelista& lista = *principal.lstlista()->modelo();
+        bool completo = escrevertudo(arquivo, html ? aberturahtml(estatus) : aberturatexto(estatus));
+        relatorio->definirsaida(&arquivo);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (html)
+            relatorio->Exportar_listaparaHTML(lista, nome, QString(), QString());
+        else
+            relatorio->Exportar_listaparaTXT(nome, lista, true);
+        QGuiApplication::restoreOverrideCursor();
+        relatorio->definirsaida(nullptr);
+        completo = relatorio->escritacompleta() && completo;
+        completo = escrevertudo(arquivo, html ? fechamentohtml() : fechamentotexto()) && completo;
+        if (!completo) {
+            motivo = arquivo.errorString();
+            arquivo.cancelWriting();
+        }
+        salvo = arquivo.commit();
+    }
+    if (!salvo && motivo.isEmpty())
+        motivo = arquivo.errorString();
+
+    if (salvo) {
+        if (mensagem::perguntar(&principal, QStringLiteral("Visualizar"),
+                                QStringLiteral("The data had been safe successfully for archive, desire to open "
+                                               "the archive now?")) == mensagem::Resposta::Sim)
+            abrirarquivo(nome, &principal);
+    } else {
+        mensagem::mostrar(&principal, mensagem::Icone::Critico, QStringLiteral("Erro"),
+                          QStringLiteral("The report could not be saved in the file ") +
+                              QDir::toNativeSeparators(nome) + QStringLiteral(": ") + motivo);
+    }
+
+    barra->hide();
+    nomedialogo.clear();
+}
+
+// Lines of text on the printer, top to bottom, starting a new page whenever the next line would not fit.
+class folha {
+public:
+    folha(QPainter& pintor, QPrinter& impressora) : m_pintor(pintor), m_impressora(impressora)
+    {
+        m_fonte = pintor.font();
+        // Keeps every character a glyph of its own, so what is printed reads back as it was written.
+        m_fonte.setStyleStrategy(QFont::StyleStrategy(m_fonte.styleStrategy() | QFont::PreferNoShaping));
+    }
+
+    void tamanho(int pontos)
+    {
+        m_fonte.setPointSize(pontos);
+        m_pintor.setFont(m_fonte);
+    }
+
+    // A line: the label at the left margin and, when given, the value at the twentieth character column.
+    bool linha(const QString& rotulo = QString(), const QString& valor = QString())
+    {
+        const QFontMetrics medidas = m_pintor.fontMetrics();
+        if (m_y > 0 && m_y + medidas.height() > m_impressora.height()) {
+            if (!m_impressora.newPage())
+                return false;
+            m_y = 0;
+        }
+        const int base = m_y + medidas.ascent();
+        if (!rotulo.isEmpty())
+            m_pintor.drawText(0, base, rotulo);
+        if (!valor.isEmpty())
+            m_pintor.drawText(19 * medidas.averageCharWidth(), base, valor);
+        m_y += medidas.lineSpacing();
+        return m_impressora.printerState() != QPrinter::Error;
+    }
+
+private:
+    QPainter& m_pintor;
+    QPrinter& m_impressora;
+    QFont m_fonte;
+    int m_y = 0;
+};
+
+bool imprimirlista(QPrinter& impressora, frmprincipal& principal)
+{
+    QPainter pintor;
+    if (!pintor.begin(&impressora))
+        return false;
+    folha f(pintor, impressora);
+    listavisao* lista = principal.lstlista();
+    const fontelista& fonte = *lista->modelo();
+
+    const auto falhou = [&] {
+        // What was already written is discarded rather than printed half.
+        impressora.abort();
+        pintor.end();
+        return false;
+    };
+
+    f.tamanho(13);
+    if (!f.linha() || !f.linha(QStringLiteral("System of Quopla")) || !f.linha(principal.lblestatus()->text()) ||
+        !f.linha(QString(87, QLatin1Char('_'))) || !f.linha())
+        return falhou();
+
+    f.tamanho(12);
+    const QString hifens(150, QLatin1Char('-'));
+    const int total = fonte.linhas();
+    for (int r = 0; r < total; ++r) {
+        lista->selecionarlinha(r);
+        const int s = lista->linhaselecionada() + 1;
+        if (!f.linha(QStringLiteral("Date: "), fonte.texto(s)) ||
+            !f.linha(QStringLiteral("Heading: "), fonte.subitem(s, 1)) ||
+            !f.linha(QStringLiteral("Remaining days: "), fonte.subitem(s, 2)) || !f.linha(hifens))
+            return falhou();
+    }
+
+    f.tamanho(13);
+    const momento m = agora();
+    if (!f.linha(QStringLiteral("Created ") + m.data + QStringLiteral(" às ") + m.hora) || !f.linha() ||
+        !f.linha(QStringLiteral("System of Quopla  -  ") + site::dominio()) || !f.linha() || !f.linha(direitos) ||
+        !f.linha(autoria))
+        return falhou();
+
+    return pintor.end() && impressora.printerState() != QPrinter::Error;
+}
+
+} // namespace
+
+void salvartxt(frmprincipal& principal)
+{
+    salvar(principal, formato::texto);
+}
+
+void salvarhtml(frmprincipal& principal)
+{
+    salvar(principal, formato::html);
+}
+
+void imprimir(frmprincipal& principal)
+{
+    const std::unique_ptr<QPrinter> dispositivo = impressora::padrao();
+    if (!dispositivo || !imprimirlista(*dispositivo, principal))
+        mensagem::mostrar(&principal, mensagem::Icone::Critico, QStringLiteral("Erro"),
+                          QStringLiteral("An error when trying occurred to print, it verifies if the printer on "
+                                         "and is connected to the computer!"));
+}
 
 } // namespace comandosrelatorio

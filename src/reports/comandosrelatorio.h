@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+class c_relatorios;
 class frmprincipal;
 
 // The report commands of the main window: the list as shown, saved as text or HTML, or printed.
@@ -8,5 +11,9 @@ namespace comandosrelatorio {
 void salvartxt(frmprincipal& principal);
 void salvarhtml(frmprincipal& principal);
 void imprimir(frmprincipal& principal);
+
+// The exporter of the last save command, with the main window's progress bar attached; empty before the
+// first save.
+extern std::unique_ptr<c_relatorios> relatorio;
 
 } // namespace comandosrelatorio

@@ -1,0 +1,412 @@
+#include "apoio/ambienteteste.h"
+#include "platform/modelolista.h"
+#include "reports/c_relatorios.h"
+#include "reports/tabelamemoria.h"
+
+#include <QBuffer>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSlider>
+
+using Linhas = QList<QStringList>;
+
+namespace {
+
+QString sp(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+QString rep(QChar c, int n)
+{
+    return QString(n, c);
+}
+
+// A text whose characters tell their positions apart, so a cut in the wrong place shows.
+QString marcado(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s.append(QChar(u'a' + i % 26));
+    return s;
+}
+
+QByteArray juntar(const QStringList& linhas)
+{
+    QByteArray b;
+    for (const QString& l : linhas)
+        b += l.toUtf8() + "\r\n";
+    return b;
+}
+
+tabelamemoria tabela(const QStringList& cabecalhos, const Linhas& linhas)
+{
+    tabelamemoria t(cabecalhos);
+    for (const QStringList& l : linhas)
+        t.acrescentar(l);
+    return t;
+}
+
+const QStringList colunaslista = {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"),
+                                  QStringLiteral("Remaining days")};
+
+} // namespace
+
+class tst_c_relatorios : public QObject {
+    Q_OBJECT
+
+private slots:
+    void texto_data();
+    void texto();
+    void html_data();
+    void html();
+    void listasemlinhas();
+    void saidaausente();
+    void listaprincipal();
+    void listagrande();
+    void progresso_data();
+    void progresso();
+    void somentebarradeprogresso();
+    void barradestruida();
+};
+
+void tst_c_relatorios::texto_data()
+{
+    QTest::addColumn<QStringList>("cabecalhos");
+    QTest::addColumn<Linhas>("linhas");
+    QTest::addColumn<bool>("encabezado");
+    QTest::addColumn<int>("maxletra"); // 0 keeps the default
+    QTest::addColumn<QString>("letra");  // null keeps the default
+    QTest::addColumn<QStringList>("esperado");
+
+    const QString letraspadrao;
+
+    QTest::newRow("larguras 10 23 14")
+        << colunaslista << Linhas{{"15/03/2026", "Dentist", "5 Days"}} << true << 0 << letraspadrao
+        << QStringList{"Date" + sp(6) + sp(2) + "Heading of the reminder" + sp(2) + "Remaining days" + sp(2),
+                       rep('*', 10) + sp(2) + rep('*', 23) + sp(2) + rep('*', 14) + sp(2),
+                       "15/03/2026" + sp(2) + "Dentist" + sp(18) + "5 Days" + sp(10)};
+
+    QTest::newRow("sem encabezado, ainda na largura do cabecalho")
+        << colunaslista << Linhas{{"15/03/2026", "Dentist", "5 Days"}} << false << 0 << letraspadrao
+        << QStringList{"15/03/2026" + sp(2) + "Dentist" + sp(18) + "5 Days" + sp(10)};
+
+    QTest::newRow("primeira coluna limitada a 35")
+        << QStringList{"A", "B"} << Linhas{{marcado(40), "b"}, {"short", "c"}} << true << 0 << letraspadrao
+        << QStringList{"A" + sp(34) + sp(2) + "B" + sp(2), rep('*', 35) + sp(2) + "*" + sp(2),
+                       marcado(35) + sp(2) + "b" + sp(2), "short" + sp(30) + sp(2) + "c" + sp(2)};
+
+    QTest::newRow("199 caracteres inteiros")
+        << QStringList{"A", "B"} << Linhas{{"1", marcado(199)}, {"2", "x"}} << false << 0 << letraspadrao
+        << QStringList{"1" + sp(2) + marcado(199) + sp(2), "2" + sp(2) + "x" + sp(198) + sp(2)};
+
+    QTest::newRow("200 caracteres inteiros")
+        << QStringList{"A", "B"} << Linhas{{"1", marcado(200)}, {"2", "x"}} << false << 0 << letraspadrao
+        << QStringList{"1" + sp(2) + marcado(200) + sp(2), "2" + sp(2) + "x" + sp(199) + sp(2)};
+
+    QTest::newRow("250 cortados em 200")
+        << QStringList{"A", "B"} << Linhas{{"1", marcado(250)}, {"2", "x"}} << false << 0 << letraspadrao
+        << QStringList{"1" + sp(2) + marcado(200) + sp(2), "2" + sp(2) + "x" + sp(199) + sp(2)};
+
+    QTest::newRow("Max_LetraForFields menor")
+        << QStringList{"A", "B", "C"} << Linhas{{"1", "abcdefgh", "xyz"}, {"2", "ab", "abcdef"}} << false << 5
+        << letraspadrao
+        << QStringList{"1" + sp(2) + "abcde" + sp(2) + "xyz" + sp(2) + sp(2),
+                       "2" + sp(2) + "ab" + sp(3) + sp(2) + "abcde" + sp(2)};
+
+    QTest::newRow("cabecalho maior que a coluna limitada")
+        << QStringList{"Date", "Heading"} << Linhas{{"1", "abcdefgh"}} << true << 5 << letraspadrao
+        << QStringList{"Date" + sp(2) + "Headi" + sp(2), rep('*', 4) + sp(2) + rep('*', 5) + sp(2),
+                       "1" + sp(3) + sp(2) + "abcde" + sp(2)};
+
+    QTest::newRow("subitem vazio")
+        << colunaslista << Linhas{{"15/03/2026", "", "5 Days"}, {"16/03/2026", "Dentist"}} << false << 0
+        << letraspadrao
+        << QStringList{"15/03/2026" + sp(2) + sp(23) + sp(2) + "5 Days" + sp(8) + sp(2),
+                       "16/03/2026" + sp(2) + "Dentist" + sp(16) + sp(2) + sp(14) + sp(2)};
+
+    QTest::newRow("coluna sem cabecalho e vazia tem largura 0")
+        << QStringList{"A", "", "C"} << Linhas{{"a", "", "c"}} << true << 0 << letraspadrao
+        << QStringList{"A" + sp(2) + sp(2) + "C" + sp(2), "*" + sp(2) + sp(2) + "*" + sp(2),
+                       "a" + sp(2) + sp(2) + "c" + sp(2)};
+
+    QTest::newRow("mLetraTXT de duas letras")
+        << QStringList{"Ab", "Cde"} << Linhas{{"1", "2"}} << true << 0 << QStringLiteral("=#")
+        << QStringList{"Ab" + sp(2) + "Cde" + sp(2), "==" + sp(2) + "===" + sp(2), "1" + sp(1) + sp(2) + "2" + sp(4)};
+
+    QTest::newRow("mLetraTXT vazio")
+        << QStringList{"Ab", "Cde"} << Linhas{{"1", "2"}} << true << 0 << QStringLiteral("")
+        << QStringList{"Ab" + sp(2) + "Cde" + sp(2), sp(2) + sp(2) + sp(3) + sp(2), "1" + sp(1) + sp(2) + "2" + sp(4)};
+
+    QTest::newRow("marcacao escrita sem mudanca")
+        << QStringList{"<b>", "A & B"} << Linhas{{"<&>", "Buy <milk> & bread"}} << true << 0 << letraspadrao
+        << QStringList{"<b>" + sp(2) + "A & B" + sp(13) + sp(2), rep('*', 3) + sp(2) + rep('*', 18) + sp(2),
+                       "<&>" + sp(2) + "Buy <milk> & bread" + sp(2)};
+
+    // Widths count characters: an accented letter is one, and so is a character outside the basic plane,
+    // which a cut never splits.
+    const QString clave = QStringLiteral("\U0001D11E");
+    QTest::newRow("caracteres e nao unidades")
+        << QStringList{"Dia", "Título"} << Linhas{{marcado(34) + clave + "zzzzz", "ação"}, {"1", "é"}} << true << 0
+        << letraspadrao
+        << QStringList{"Dia" + sp(32) + sp(2) + "Título" + sp(2), rep('*', 35) + sp(2) + rep('*', 6) + sp(2),
+                       marcado(34) + clave + sp(2) + "ação" + sp(2) + sp(2),
+                       "1" + sp(34) + sp(2) + "é" + sp(5) + sp(2)};
+}
+
+void tst_c_relatorios::texto()
+{
+    QFETCH(QStringList, cabecalhos);
+    QFETCH(Linhas, linhas);
+    QFETCH(bool, encabezado);
+    QFETCH(int, maxletra);
+    QFETCH(QString, letra);
+    QFETCH(QStringList, esperado);
+
+    const tabelamemoria lista = tabela(cabecalhos, linhas);
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    c_relatorios relatorio(&saida);
+    if (maxletra)
+        relatorio.Max_LetraForFields(qint16(maxletra));
+    if (!letra.isNull())
+        relatorio.mLetraTXT(letra);
+
+    QVERIFY(relatorio.Exportar_listaparaTXT(QStringLiteral("/nao/usado.txt"), lista, encabezado));
+    QCOMPARE(QString::fromUtf8(saida.data()), QString::fromUtf8(juntar(esperado)));
+}
+
+void tst_c_relatorios::html_data()
+{
+    QTest::addColumn<QStringList>("cabecalhos");
+    QTest::addColumn<Linhas>("linhas");
+    QTest::addColumn<QStringList>("esperado");
+
+    const QString th = QStringLiteral("<TH nowrap bgcolor='#FFFFCC'>");
+    QTest::newRow("tres colunas, celula vazia")
+        << colunaslista << Linhas{{"15/03/2026", "Dentist", "0 Days"}, {"16/03/2026", "", "1 Days"}}
+        << QStringList{"<table border='2' align='center'>",
+                       "",
+                       "<tr>",
+                       th + "Date</th>",
+                       th + "Heading of the reminder</th>",
+                       th + "Remaining days</th>",
+                       "</tr>",
+                       "<tr>",
+                       "<td nowrap>15/03/2026&nbsp;</td>",
+                       "<td nowrap>Dentist&nbsp;</td>",
+                       "<td nowrap>0 Days&nbsp;</td>",
+                       "</tr>",
+                       "<tr>",
+                       "<td nowrap>16/03/2026&nbsp;</td>",
+                       "<td nowrap>&nbsp;</td>",
+                       "<td nowrap>1 Days&nbsp;</td>",
+                       "</tr>",
+                       "</table>"};
+
+    QTest::newRow("uma coluna")
+        << QStringList{"Date"} << Linhas{{"a"}, {"b"}}
+        << QStringList{"<table border='2' align='center'>", "", "<tr>", th + "Date</th>", "</tr>", "<tr>",
+                       "<td nowrap>a&nbsp;</td>", "</tr>", "<tr>", "<td nowrap>b&nbsp;</td>", "</tr>", "</table>"};
+
+    QTest::newRow("textos escapados e nao cortados")
+        << QStringList{"<b>", "\"Q\" & A"} << Linhas{{"<&>", "Buy <milk> & bread " + marcado(300)}}
+        << QStringList{"<table border='2' align='center'>",
+                       "",
+                       "<tr>",
+                       th + "&lt;b&gt;</th>",
+                       th + "&quot;Q&quot; &amp; A</th>",
+                       "</tr>",
+                       "<tr>",
+                       "<td nowrap>&lt;&amp;&gt;&nbsp;</td>",
+                       "<td nowrap>Buy &lt;milk&gt; &amp; bread " + marcado(300) + "&nbsp;</td>",
+                       "</tr>",
+                       "</table>"};
+}
+
+void tst_c_relatorios::html()
+{
+    QFETCH(QStringList, cabecalhos);
+    QFETCH(Linhas, linhas);
+    QFETCH(QStringList, esperado);
+
+    const tabelamemoria lista = tabela(cabecalhos, linhas);
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    c_relatorios relatorio(&saida);
+    QVERIFY(relatorio.Exportar_listaparaHTML(lista, QStringLiteral("/nao/usado.html"), QString(), QString()));
+    QCOMPARE(QString::fromUtf8(saida.data()), QString::fromUtf8(juntar(esperado)));
+}
+
+void tst_c_relatorios::listasemlinhas()
+{
+    const tabelamemoria lista(colunaslista);
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    QProgressBar barra;
+    QSignalSpy valores(&barra, &QProgressBar::valueChanged);
+    c_relatorios relatorio(&saida);
+    relatorio.Progresbar(&barra);
+
+    QVERIFY(!relatorio.Exportar_listaparaTXT(QString(), lista, true));
+    QVERIFY(!relatorio.Exportar_listaparaHTML(lista, QString(), QString(), QString()));
+    QCOMPARE(saida.data(), QByteArray());
+    QCOMPARE(valores.count(), 0);
+}
+
+void tst_c_relatorios::saidaausente()
+{
+    // With no open output the table goes nowhere, and the export still counts as done.
+    const tabelamemoria lista = tabela(colunaslista, {{"15/03/2026", "Dentist", "0 Days"}});
+    c_relatorios semsaida;
+    QVERIFY(semsaida.Exportar_listaparaTXT(QString(), lista, true));
+    QVERIFY(semsaida.Exportar_listaparaHTML(lista, QString(), QString(), QString()));
+
+    QBuffer fechado;
+    c_relatorios relatorio(&fechado);
+    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
+    QCOMPARE(fechado.data(), QByteArray());
+}
+
+void tst_c_relatorios::listaprincipal()
+{
+    // The main list's model is read through the same interface as the in-memory table.
+    modelolista modelo(colunaslista);
+    modelo.iniciarcarga(QDate(2026, 3, 15));
+    modelo.acrescentar(7, QStringLiteral("2026/03/20"), QStringLiteral("Dentist"));
+    modelo.acrescentar(8, QStringLiteral("2026/03/12"), QStringLiteral("Pay the rent"));
+    modelo.concluircarga();
+
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    c_relatorios relatorio(&saida);
+    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), modelo, false));
+    QCOMPARE(QString::fromUtf8(saida.data()),
+             QString::fromUtf8(juntar({"20/03/2026" + sp(2) + "Dentist" + sp(16) + sp(2) + "5 Days" + sp(8) + sp(2),
+                                       "12/03/2026" + sp(2) + "Pay the rent" + sp(11) + sp(2) + "-3 Days" + sp(7) +
+                                           sp(2)})));
+}
+
+void tst_c_relatorios::listagrande()
+{
+    // Many rows go out in several pieces; none may be lost, doubled or reordered at a piece's edge.
+    const int total = 5000;
+    tabelamemoria lista({QStringLiteral("Row"), QStringLiteral("Text")});
+    for (int r = 1; r <= total; ++r)
+        lista.acrescentar({QString::number(r), QStringLiteral("ção %1").arg(r)});
+
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    c_relatorios relatorio(&saida);
+    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, false));
+    const QStringList linhas = QString::fromUtf8(saida.data()).split(QStringLiteral("\r\n"));
+    QCOMPARE(linhas.size(), total + 1);
+    QCOMPARE(linhas.last(), QString());
+    for (int r = 1; r <= total; ++r) {
+        const QString esperada = QString::number(r).leftJustified(4) + sp(2) +
+                                 QStringLiteral("ção %1").arg(r).leftJustified(8) + sp(2);
+        if (linhas[r - 1] != esperada)
+            QFAIL(qPrintable(QStringLiteral("row %1: '%2'").arg(r).arg(linhas[r - 1])));
+    }
+}
+
+void tst_c_relatorios::progresso_data()
+{
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<QList<int>>("valores");
+
+    QTest::newRow("texto, 4 linhas") << false << 4 << QList<int>{25, 50, 75, 100};
+    QTest::newRow("html, 4 linhas") << true << 4 << QList<int>{25, 50, 75, 100};
+    QTest::newRow("texto, 3 linhas") << false << 3 << QList<int>{33, 66, 100};
+    QTest::newRow("texto, 1 linha") << false << 1 << QList<int>{100};
+}
+
+void tst_c_relatorios::progresso()
+{
+    QFETCH(bool, html);
+    QFETCH(int, linhas);
+    QFETCH(QList<int>, valores);
+
+    tabelamemoria lista({QStringLiteral("A")});
+    for (int r = 1; r <= linhas; ++r)
+        lista.acrescentar({QStringLiteral("row%1").arg(r)});
+
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    QProgressBar barra;
+    c_relatorios relatorio(&saida);
+    relatorio.Progresbar(&barra);
+    QVERIFY(relatorio.TemBarraProgresso());
+
+    // Each value must come only once its row has reached the output.
+    QList<int> vistos;
+    QStringList ultimaslinhas;
+    connect(&barra, &QProgressBar::valueChanged, this, [&](int v) {
+        vistos.append(v);
+        const QString escrito = QString::fromUtf8(saida.data());
+        const qsizetype fim = escrito.lastIndexOf(QStringLiteral("row"));
+        ultimaslinhas.append(fim < 0 ? QString() : escrito.mid(fim).section(QRegularExpression("[ &]"), 0, 0));
+    });
+
+    if (html)
+        QVERIFY(relatorio.Exportar_listaparaHTML(lista, QString(), QString(), QString()));
+    else
+        QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
+    QCOMPARE(vistos, valores);
+    QStringList esperadas;
+    for (int r = 1; r <= linhas; ++r)
+        if (r * 100 / linhas != (r - 1) * 100 / linhas)
+            esperadas.append(QStringLiteral("row%1").arg(r));
+    QCOMPARE(ultimaslinhas, esperadas);
+}
+
+void tst_c_relatorios::somentebarradeprogresso()
+{
+    const tabelamemoria lista = tabela({QStringLiteral("A")}, {{"1"}, {"2"}});
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    c_relatorios relatorio(&saida);
+
+    // Something with a value that is not a progress bar is not driven.
+    QSlider deslizador;
+    deslizador.setRange(0, 100);
+    QSignalSpy movimentos(&deslizador, &QSlider::valueChanged);
+    relatorio.Progresbar(&deslizador);
+    QVERIFY(!relatorio.TemBarraProgresso());
+    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
+    QCOMPARE(movimentos.count(), 0);
+
+    QProgressBar barra;
+    relatorio.Progresbar(&barra);
+    QVERIFY(relatorio.TemBarraProgresso());
+    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
+    QCOMPARE(barra.value(), 100);
+
+    // Giving something else afterwards lets the bar go again.
+    barra.reset();
+    relatorio.Progresbar(&deslizador);
+    QVERIFY(!relatorio.TemBarraProgresso());
+    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
+    QCOMPARE(barra.value(), barra.minimum() - 1);
+    relatorio.Progresbar(nullptr);
+    QVERIFY(!relatorio.TemBarraProgresso());
+}
+
+void tst_c_relatorios::barradestruida()
+{
+    // The bar belongs to its window; an exporter outliving it must not touch it.
+    const tabelamemoria lista = tabela({QStringLiteral("A")}, {{"1"}});
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    c_relatorios relatorio(&saida);
+    {
+        QProgressBar barra;
+        relatorio.Progresbar(&barra);
+    }
+    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
+    QCOMPARE(saida.data(), QByteArray("A  \r\n*  \r\n1  \r\n"));
+}
+
+QUOPLA_TEST_MAIN(tst_c_relatorios)
+#include "tst_c_relatorios.moc"
