@@ -239,7 +239,7 @@ int filhoarranque(const QString& pasta, int v)
         janela->lstlista()->modelo()->linhas()));
 }
 
-int filhovazia(const QString& pasta, int v)
+int filhovazia(const QString& pasta, int v, int vezes)
 {
     QElapsedTimer t;
     t.start();
@@ -252,9 +252,12 @@ int filhovazia(const QString& pasta, int v)
         sair(QStringLiteral("erro no paint"));
     const double janelams = double(t.nsecsElapsed()) / 1e6;
     qint64 linhas = 0;
-    {
-        QSqlDatabase banco = abrirpiso(pasta, QStringLiteral("piso-filho"));
-        linhas = lerpiso(banco, v);
+    for (int i = 0; i < std::max(1, vezes); ++i) {
+        {
+            QSqlDatabase banco = abrirpiso(pasta, QStringLiteral("piso-filho"));
+            linhas = lerpiso(banco, v);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("piso-filho"));
     }
     sair(QStringLiteral("%1 %2 %3").arg(janelams).arg(double(t.nsecsElapsed()) / 1e6).arg(linhas));
 }
@@ -290,6 +293,19 @@ int filhoperfil(const QString& pasta, int v, int vezes)
         });
     sair(QStringLiteral("%1 %2").arg(mediana(t)).arg(janela->lstlista()->modelo()->linhas()));
 }
+
+#ifdef QUOPLA_BENCH_RELATORIOS
+// Writes the text (1) or HTML (0) report of every reminder again and again, for a profiler to watch:
+// --filho-relatorio <pasta> <1|0> <vezes>.
+int filhorelatorio(const QString& base, const QString& pasta, bool texto, int vezes)
+{
+    pastas::definirprograma(pasta);
+    escolhervisao(visoes::todos);
+    auto* janela = new frmprincipal;
+    const double ms = cronometrar([&] { repetirrelatorio(*janela, base + QStringLiteral("/perfil.txt"), texto, vezes); });
+    sair(QStringLiteral("%1").arg(ms / std::max(1, vezes)));
+}
+#endif
 
 struct opcoes {
     QString base;
@@ -333,7 +349,8 @@ public:
 
 private:
     void medirtamanho(qint64 n, const QString& pasta);
-    void medirarranque(qint64 n, const QString& pasta);
+    void medirarranque(qint64 n, const QString& pasta, const QList<int>& visoes);
+    void medirverificacao(qint64 n, const QSqlDatabase& banco);
     void medirmemoria(qint64 n, const QString& pasta, const QString& pastavazia);
     void instrumentar(qint64 n, frmprincipal& janela);
     void imprimir() const;
@@ -415,6 +432,7 @@ void bancada::medirtamanho(qint64 n, const QString& pasta)
     }
 
     instrumentar(n, *janela);
+    medirverificacao(n, piso);
 
 #ifdef QUOPLA_BENCH_RELATORIOS
     if (n == 100000) {
@@ -507,10 +525,10 @@ void bancada::instrumentar(qint64 n, frmprincipal& janela)
                            blocosgrandes.load() <= 1});
 }
 
-void bancada::medirarranque(qint64 n, const QString& pasta)
+void bancada::medirarranque(qint64 n, const QString& pasta, const QList<int>& visoesmedidas)
 {
-    for (int v : {visoes::setedias, visoes::todos}) {
-        QList<double> tjanela, tvazia, tconstrucao, tpiso;
+    for (int v : visoesmedidas) {
+        QList<double> tjanela, tvazia, tvaziadupla, tconstrucao, tpiso;
         qint64 linhas = 0;
         escolhervisao(v);
         for (int i = 0; i < m_o.repeticoesprocesso; ++i) {
@@ -518,20 +536,40 @@ void bancada::medirarranque(qint64 n, const QString& pasta)
             tjanela << processo(m_o, {QStringLiteral("--filho-arranque"), pasta, QString::number(v)}, s);
             tconstrucao << s.value(0).toDouble();
             linhas = s.value(2).toLongLong();
-            tvazia << processo(m_o, {QStringLiteral("--filho-vazia"), pasta, QString::number(v)}, s);
+            tvazia << processo(m_o, {QStringLiteral("--filho-vazia"), pasta, QString::number(v), QStringLiteral("1")}, s);
             tpiso << s.value(1).toDouble() - s.value(0).toDouble();
+            tvaziadupla << processo(m_o, {QStringLiteral("--filho-vazia"), pasta, QString::number(v), QStringLiteral("2")}, s);
         }
         const double meta = (v == visoes::setedias && n == m_o.tamanhos.last()) ? 1.5 : 0;
-        m_tabela.append({n, QStringLiteral("start-up %1, whole process").arg(QLatin1String(nomesvisoes[v])), linhas,
-                         mediana(tjanela), mediana(tvazia),
+        const QString nome = n ? QStringLiteral("start-up %1, whole process").arg(QLatin1String(nomesvisoes[v]))
+                               : QStringLiteral("start-up %1, empty reminder file").arg(QLatin1String(nomesvisoes[v]));
+        m_tabela.append({n, nome, linhas, mediana(tjanela), mediana(tvazia),
                          QStringLiteral("process showing an empty QMainWindow + raw read"), meta});
+        m_tabela.append({n, QStringLiteral("  same, against the two reads start-up makes"), linhas, mediana(tjanela),
+                         mediana(tvaziadupla), QStringLiteral("process showing an empty QMainWindow + raw read twice"),
+                         0});
         m_tabela.append({n, QStringLiteral("  of which construction (double fill)"), linhas, mediana(tconstrucao), 0,
-                         QStringLiteral("raw read in that process: %1 ms").arg(mediana(tpiso), 0, 'f', 1), 0});
+                         QStringLiteral("raw read in the floor process: %1 ms").arg(mediana(tpiso), 0, 'f', 1), 0});
         dizer(QStringLiteral("N=%1 start-up %2: %3 ms (empty window + raw read %4 ms)")
                   .arg(n)
                   .arg(QLatin1String(nomesvisoes[v]))
                   .arg(mediana(tjanela), 0, 'f', 1)
                   .arg(mediana(tvazia), 0, 'f', 1));
+    }
+}
+
+// What a full check of the file on its first open in a process would add to start-up.
+void bancada::medirverificacao(qint64 n, const QSqlDatabase& banco)
+{
+    for (const char* pragma : {"PRAGMA quick_check", "PRAGMA integrity_check"}) {
+        const double ms = cronometrar([&] {
+            QSqlQuery q(banco);
+            q.exec(QLatin1String(pragma));
+            while (q.next()) {
+            }
+        });
+        m_tabela.append({n, QStringLiteral("store check: %1").arg(QLatin1String(pragma)), n, ms, 0,
+                         QStringLiteral("one run, for reference"), 0});
     }
 }
 
@@ -612,12 +650,15 @@ int bancada::executar()
         if (m_o.sogerar)
             continue;
         medirtamanho(n, pasta);
-        medirarranque(n, pasta);
+        medirarranque(n, pasta, {visoes::setedias, visoes::todos});
         if (n == m_o.tamanhos.last())
             medirmemoria(n, pasta, vazia);
     }
-    if (!m_o.sogerar)
-        imprimir();
+    if (m_o.sogerar)
+        return 0;
+    dizer(QStringLiteral("start-up on an empty reminder file"));
+    medirarranque(0, vazia, {visoes::setedias});
+    imprimir();
     return 0;
 }
 
@@ -668,7 +709,11 @@ int main(int argc, char* argv[])
     if (modo == QLatin1String("--filho-arranque"))
         return filhoarranque(resto.value(0), resto.value(1).toInt());
     if (modo == QLatin1String("--filho-vazia"))
-        return filhovazia(resto.value(0), resto.value(1).toInt());
+        return filhovazia(resto.value(0), resto.value(1).toInt(), resto.value(2).toInt());
+#ifdef QUOPLA_BENCH_RELATORIOS
+    if (modo == QLatin1String("--filho-relatorio"))
+        return filhorelatorio(o.base, resto.value(0), resto.value(1).toInt() != 0, resto.value(2).toInt());
+#endif
     if (modo == QLatin1String("--filho-perfil"))
         return filhoperfil(resto.value(0), resto.value(1).toInt(), resto.value(2).toInt());
     if (modo == QLatin1String("--filho-memoria"))

@@ -6,6 +6,7 @@
 #include "reports/c_relatorios.h"
 
 #include <QFile>
+#include <QProgressBar>
 
 namespace {
 
@@ -21,7 +22,8 @@ bool medirrelatorios(frmprincipal& janela, const QString& pasta, int repeticoes,
 {
     const modelolista& lista = *janela.lstlista()->modelo();
     bool ok = true;
-    for (const bool texto : {true, false}) {
+    QProgressBar* barra = janela.barraprogresso();
+    for (const auto& [texto, combarra] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
         const QString caminho = pasta + (texto ? QStringLiteral("/relatorio.txt") : QStringLiteral("/relatorio.html"));
         const QString copia = caminho + QStringLiteral(".copia");
         QList<double> t, tpiso;
@@ -32,11 +34,19 @@ bool medirrelatorios(frmprincipal& janela, const QString& pasta, int repeticoes,
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     return;
                 c_relatorios relatorio(&f);
+                // As the save commands run it: the main window's bar shown from 0 to 100 and attached.
+                if (combarra) {
+                    barra->setRange(0, 100);
+                    barra->setValue(0);
+                    barra->show();
+                    relatorio.Progresbar(barra);
+                }
                 if (texto)
                     relatorio.Exportar_listaparaTXT(caminho, lista, true);
                 else
                     relatorio.Exportar_listaparaHTML(lista, caminho, QString(), QString());
                 f.close();
+                barra->hide();
             });
             bytes = ler(caminho);
             tpiso << cronometrar([&] {
@@ -49,9 +59,25 @@ bool medirrelatorios(frmprincipal& janela, const QString& pasta, int repeticoes,
         }
         ok = ok && !bytes.isEmpty() && ler(copia) == bytes;
         tabela.append({qint64(lista.linhas()),
-                       texto ? QStringLiteral("text report todos") : QStringLiteral("HTML report todos"),
+                       (texto ? QStringLiteral("text report todos") : QStringLiteral("HTML report todos")) +
+                           (combarra ? QStringLiteral(", progress bar shown") : QString()),
                        qint64(lista.linhas()), mediana(t), mediana(tpiso),
                        QStringLiteral("one buffered write of the same %1 bytes").arg(bytes.size()), 2});
     }
     return ok;
+}
+
+void repetirrelatorio(frmprincipal& janela, const QString& caminho, bool texto, int vezes)
+{
+    const modelolista& lista = *janela.lstlista()->modelo();
+    for (int i = 0; i < vezes; ++i) {
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        c_relatorios relatorio(&f);
+        if (texto)
+            relatorio.Exportar_listaparaTXT(caminho, lista, true);
+        else
+            relatorio.Exportar_listaparaHTML(lista, caminho, QString(), QString());
+    }
 }

@@ -10,6 +10,46 @@ namespace {
 // store of a short list stays small.
 constexpr quint32 caracteresporbloco = 1u << 18;
 
+// The same texts as datas::textoexibicao and datas::contagemdias, written digit by digit: the exporter and the
+// printer ask for every cell of every row, and the general formatting dominated their time.
+QString textoexibicao(qint32 juliano)
+{
+    int ano = 0, mes = 0, dia = 0;
+    QDate::fromJulianDay(juliano).getDate(&ano, &mes, &dia);
+    if (ano < 1 || ano > 9999)
+        return datas::textoexibicao(QDate::fromJulianDay(juliano));
+    QString t(10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(t.data());
+    p[0] = char16_t(u'0' + dia / 10);
+    p[1] = char16_t(u'0' + dia % 10);
+    p[2] = u'/';
+    p[3] = char16_t(u'0' + mes / 10);
+    p[4] = char16_t(u'0' + mes % 10);
+    p[5] = u'/';
+    p[6] = char16_t(u'0' + ano / 1000);
+    p[7] = char16_t(u'0' + ano / 100 % 10);
+    p[8] = char16_t(u'0' + ano / 10 % 10);
+    p[9] = char16_t(u'0' + ano % 10);
+    return t;
+}
+
+QString contagemdias(qint64 dias)
+{
+    char16_t texto[32];
+    char16_t* fim = texto + 32;
+    const char16_t sufixo[] = u" Days";
+    char16_t* p = fim - 5;
+    std::copy_n(sufixo, 5, p);
+    quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
+    do {
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (dias < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fim - p);
+}
+
 } // namespace
 
 modelolista::modelolista(const QStringList& cabecalhos, QObject* parent)
@@ -111,11 +151,11 @@ QString modelolista::celula(int linha, int coluna) const
     const linhalista& l = m_linhas[size_t(linha)];
     switch (coluna) {
     case 0:
-        return l.dia == semdata ? m_databruta.value(linha) : datas::textoexibicao(QDate::fromJulianDay(l.dia));
+        return l.dia == semdata ? m_databruta.value(linha) : textoexibicao(l.dia);
     case 1:
         return QString(reinterpret_cast<const QChar*>(m_blocos[l.bloco].texto.get() + l.inicio), qsizetype(l.tamanho));
     case 2:
-        return l.dia == semdata ? QString() : datas::contagemdias(qint64(l.dia) - m_hoje);
+        return l.dia == semdata ? QString() : contagemdias(qint64(l.dia) - m_hoje);
     default:
         return QString();
     }
