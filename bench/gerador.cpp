@@ -31,12 +31,12 @@ private:
 };
 
 const char16_t* const palavras[] = {
-    u"Reunião",  u"ação",     u"câmbio",  u"d'água",    u"\"urgente\"", u"médico",  u"pão",      u"coração",
-    u"Straße",   u"Ωμέγα",    u"日本語",   u"пятница",   u"façade",      u"naïve",   u"O'Brien",  u"árvore",
-    u"conta",    u"de",       u"luz",     u"pagar",     u"aniversário", u"da",      u"avó",      u"João",
-    u"'prazo'",  u"«fim»",    u"€ 35,90", u"São Paulo", u"consulta",    u"às",      u"10h",      u"Ñandú",
-    u"🎂 festa", u"ligar",    u"para",    u"o",         u"banco",       u"revisão", u"do",       u"carro",
-    u"\"CPF\"",  u"Žižek",    u"İstanbul", u"ü",        u"mãe",         u"vôo",     u"Ärger",    u"tarefa",
+    u"Reunião", u"ação",  u"câmbio",   u"d'água",    u"\"urgente\"", u"médico",  u"pão",     u"coração",
+    u"Straße",  u"Ωμέγα", u"日本語",   u"пятница",   u"façade",      u"naïve",   u"O'Brien", u"árvore",
+    u"conta",   u"de",    u"luz",      u"pagar",     u"aniversário", u"da",      u"avó",     u"João",
+    u"'prazo'", u"«fim»", u"€ 35,90",  u"São Paulo", u"consulta",    u"às",      u"10h",     u"Ñandú",
+    u"🎂 festa", u"ligar", u"para",     u"o",         u"banco",       u"revisão", u"do",      u"carro",
+    u"\"CPF\"", u"Žižek", u"İstanbul", u"ü",         u"mãe",         u"vôo",     u"Ärger",   u"tarefa",
 };
 constexpr int quantaspalavras = int(sizeof(palavras) / sizeof(palavras[0]));
 

@@ -7,13 +7,13 @@
 
 // One line of the figures table: a step's median time and its ratio to the floor measured beside it.
 struct medicao {
-    qint64 n = 0;          // reminders in the file
-    QString passo;         // what was measured
-    qint64 linhas = 0;     // rows the step handled
-    double ms = 0;         // median of the repetitions
-    double pisoms = 0;     // median of the floor; 0 when the step has none
-    QString piso;          // what the floor is
-    double meta = 0;       // the ratio the step must stay under; 0 when none applies
+    qint64 n = 0;      // reminders in the file
+    QString passo;     // what was measured
+    qint64 linhas = 0; // rows the step handled
+    double ms = 0;     // median of the repetitions
+    double pisoms = 0; // median of the floor; 0 when the step has none
+    QString piso;      // what the floor is
+    double meta = 0;   // the ratio the step must stay under; 0 when none applies
 };
 
 inline double mediana(QList<double> v)
@@ -26,8 +26,7 @@ inline double mediana(QList<double> v)
 }
 
 // Milliseconds of one run of f.
-template <class F>
-double cronometrar(F&& f)
+template <class F> double cronometrar(F&& f)
 {
     QElapsedTimer t;
     t.start();

@@ -235,8 +235,10 @@ int filhoarranque(const QString& pasta, int v)
     janela->show();
     if (!esperarpintura(pinturas, 0))
         sair(QStringLiteral("erro no paint"));
-    sair(QStringLiteral("%1 %2 %3").arg(construcao).arg(double(t.nsecsElapsed()) / 1e6).arg(
-        janela->lstlista()->modelo()->linhas()));
+    sair(QStringLiteral("%1 %2 %3")
+             .arg(construcao)
+             .arg(double(t.nsecsElapsed()) / 1e6)
+             .arg(janela->lstlista()->modelo()->linhas()));
 }
 
 int filhovazia(const QString& pasta, int v, int vezes)
@@ -270,8 +272,10 @@ int filhomemoria(const QString& pasta)
     janela->lstlista()->viewport()->installEventFilter(&pinturas);
     janela->show();
     esperarpintura(pinturas, 0);
-    sair(QStringLiteral("%1 %2 %3").arg(kbdestatus("VmHWM")).arg(kbdestatus("VmRSS")).arg(
-        janela->lstlista()->modelo()->linhas()));
+    sair(QStringLiteral("%1 %2 %3")
+             .arg(kbdestatus("VmHWM"))
+             .arg(kbdestatus("VmRSS"))
+             .arg(janela->lstlista()->modelo()->linhas()));
 }
 
 // Loads one view again and again, for a profiler to watch: --filho-perfil <pasta> <visao> <vezes>.
@@ -302,7 +306,8 @@ int filhorelatorio(const QString& base, const QString& pasta, bool texto, int ve
     pastas::definirprograma(pasta);
     escolhervisao(visoes::todos);
     auto* janela = new frmprincipal;
-    const double ms = cronometrar([&] { repetirrelatorio(*janela, base + QStringLiteral("/perfil.txt"), texto, vezes); });
+    const double ms =
+        cronometrar([&] { repetirrelatorio(*janela, base + QStringLiteral("/perfil.txt"), texto, vezes); });
     sair(QStringLiteral("%1").arg(ms / std::max(1, vezes)));
 }
 #endif
@@ -422,7 +427,8 @@ void bancada::medirtamanho(qint64 n, const QString& pasta)
             meta = 3;
         const QString piso_ = QStringLiteral("raw read of the view's rows");
         m_tabela.append({n, nome, linhas, mediana(tchamada), mediana(tpiso), piso_, meta});
-        m_tabela.append({n, nome + QStringLiteral(" + view layout"), linhas, mediana(tpintada), mediana(tpiso), piso_, meta});
+        m_tabela.append(
+            {n, nome + QStringLiteral(" + view layout"), linhas, mediana(tpintada), mediana(tpiso), piso_, meta});
         dizer(QStringLiteral("N=%1 %2: floor %3 ms, call %4 ms, call+layout %5 ms")
                   .arg(n)
                   .arg(QLatin1String(nomesvisoes[v]))
@@ -536,9 +542,11 @@ void bancada::medirarranque(qint64 n, const QString& pasta, const QList<int>& vi
             tjanela << processo(m_o, {QStringLiteral("--filho-arranque"), pasta, QString::number(v)}, s);
             tconstrucao << s.value(0).toDouble();
             linhas = s.value(2).toLongLong();
-            tvazia << processo(m_o, {QStringLiteral("--filho-vazia"), pasta, QString::number(v), QStringLiteral("1")}, s);
+            tvazia << processo(m_o, {QStringLiteral("--filho-vazia"), pasta, QString::number(v), QStringLiteral("1")},
+                               s);
             tpiso << s.value(1).toDouble() - s.value(0).toDouble();
-            tvaziadupla << processo(m_o, {QStringLiteral("--filho-vazia"), pasta, QString::number(v), QStringLiteral("2")}, s);
+            tvaziadupla << processo(
+                m_o, {QStringLiteral("--filho-vazia"), pasta, QString::number(v), QStringLiteral("2")}, s);
         }
         const double meta = (v == visoes::setedias && n == m_o.tamanhos.last()) ? 1.5 : 0;
         const QString nome = n ? QStringLiteral("start-up %1, whole process").arg(QLatin1String(nomesvisoes[v]))
@@ -604,8 +612,8 @@ void bancada::imprimir() const
             carga[0] = -1;
         std::fclose(f);
     }
-    std::printf("Machine load (1/5/15 min) at the end: %.2f %.2f %.2f on %d cores.\n\n", carga[0], carga[1],
-                carga[2], QThread::idealThreadCount());
+    std::printf("Machine load (1/5/15 min) at the end: %.2f %.2f %.2f on %d cores.\n\n", carga[0], carga[1], carga[2],
+                QThread::idealThreadCount());
     std::printf("| N | step | rows | median ms | floor ms | ratio | target | result | floor |\n");
     std::printf("|---:|---|---:|---:|---:|---:|---:|---|---|\n");
     for (const medicao& m : m_tabela) {

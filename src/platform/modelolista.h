@@ -48,10 +48,10 @@ public:
 private:
     struct linhalista {
         qint64 chave;
-        qint32 dia;       // Julian day, or semdata
-        quint32 bloco;    // the heading: its block in m_blocos,
-        quint32 inicio;   // its first character there
-        quint32 tamanho;  // and its length
+        qint32 dia;      // Julian day, or semdata
+        quint32 bloco;   // the heading: its block in m_blocos,
+        quint32 inicio;  // its first character there
+        quint32 tamanho; // and its length
     };
     static constexpr qint32 semdata = std::numeric_limits<qint32>::min();
 
@@ -67,8 +67,8 @@ private:
     QStringList m_cabecalhos;
     std::vector<linhalista> m_linhas;
     std::vector<blocotexto> m_blocos;
-    size_t m_blocoatual = 0;  // the block being filled
-    quint32 m_usado = 0;      // characters used in it
+    size_t m_blocoatual = 0;         // the block being filled
+    quint32 m_usado = 0;             // characters used in it
     QHash<int, QString> m_databruta; // rows whose data is not a date
     qint64 m_hoje = 0;
     bool m_carregando = false;

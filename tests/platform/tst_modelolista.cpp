@@ -41,8 +41,7 @@ bool iguais(const modelolista& m, const QList<linha>& linhas)
     for (int r = 0; r < linhas.size(); ++r) {
         const QDate dia = datas::lerarmazenado(linhas[r].data);
         if (m.chave(r) != linhas[r].chave || m.celula(r, 1) != linhas[r].titulo ||
-            m.celula(r, 0) != datas::textoexibicao(dia) ||
-            m.celula(r, 2) != datas::contagemdias(hoje.daysTo(dia))) {
+            m.celula(r, 0) != datas::textoexibicao(dia) || m.celula(r, 2) != datas::contagemdias(hoje.daysTo(dia))) {
             qWarning() << "row" << r << m.celula(r, 0) << m.celula(r, 1) << m.celula(r, 2);
             return false;
         }
@@ -80,7 +79,8 @@ void tst_modelolista::headings_are_kept_exactly_data()
 void tst_modelolista::headings_are_kept_exactly()
 {
     QFETCH(QString, titulo);
-    modelolista m({QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
     // Neighbours on both sides, so a heading that spilled into the next one shows.
     const QList<linha> linhas{{7, QStringLiteral("2026/03/14"), QStringLiteral("before")},
                               {8, QStringLiteral("2026/03/15"), titulo},
@@ -99,11 +99,16 @@ void tst_modelolista::dates_and_counts_read_as_everywhere_data()
     QTest::addColumn<QString>("exibida");
     QTest::addColumn<QString>("dias");
     QTest::newRow("today") << QStringLiteral("2026/03/15") << QStringLiteral("15/03/2026") << QStringLiteral("0 Days");
-    QTest::newRow("yesterday") << QStringLiteral("2026/03/14") << QStringLiteral("14/03/2026") << QStringLiteral("-1 Days");
-    QTest::newRow("next year") << QStringLiteral("2027/01/01") << QStringLiteral("01/01/2027") << QStringLiteral("292 Days");
-    QTest::newRow("year 1") << QStringLiteral("0001/01/01") << QStringLiteral("01/01/0001") << QStringLiteral("-739689 Days");
-    QTest::newRow("year 999") << QStringLiteral("0999/12/31") << QStringLiteral("31/12/0999") << QStringLiteral("-374813 Days");
-    QTest::newRow("year 9999") << QStringLiteral("9999/12/31") << QStringLiteral("31/12/9999") << QStringLiteral("2912369 Days");
+    QTest::newRow("yesterday") << QStringLiteral("2026/03/14") << QStringLiteral("14/03/2026")
+                               << QStringLiteral("-1 Days");
+    QTest::newRow("next year") << QStringLiteral("2027/01/01") << QStringLiteral("01/01/2027")
+                               << QStringLiteral("292 Days");
+    QTest::newRow("year 1") << QStringLiteral("0001/01/01") << QStringLiteral("01/01/0001")
+                            << QStringLiteral("-739689 Days");
+    QTest::newRow("year 999") << QStringLiteral("0999/12/31") << QStringLiteral("31/12/0999")
+                              << QStringLiteral("-374813 Days");
+    QTest::newRow("year 9999") << QStringLiteral("9999/12/31") << QStringLiteral("31/12/9999")
+                               << QStringLiteral("2912369 Days");
 }
 
 void tst_modelolista::dates_and_counts_read_as_everywhere()
@@ -111,7 +116,8 @@ void tst_modelolista::dates_and_counts_read_as_everywhere()
     QFETCH(QString, data);
     QFETCH(QString, exibida);
     QFETCH(QString, dias);
-    modelolista m({QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
     encher(m, {{1, data, QStringLiteral("x")}});
     QCOMPARE(m.celula(0, 0), exibida);
     QCOMPARE(m.celula(0, 2), dias);
@@ -122,7 +128,8 @@ void tst_modelolista::dates_and_counts_read_as_everywhere()
 
 void tst_modelolista::refills_replace_every_row()
 {
-    modelolista m({QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
     // Enough rows to span several blocks, then fewer, then many again, then none.
     const QList<linha> grande = muitas(40000, 1);
     const QList<linha> pequena = muitas(25, 2);
@@ -143,7 +150,8 @@ void tst_modelolista::refills_replace_every_row()
 void tst_modelolista::fewer_rows_than_counted()
 {
     // The count is taken before the rows are read; a row removed meanwhile leaves room unused and no trace.
-    modelolista m({QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
     m.iniciarcarga(hoje);
     m.reservar(1000);
     m.acrescentar(5, QStringLiteral("2026/03/16"), QStringLiteral("só um"));
