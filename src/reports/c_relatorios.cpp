@@ -3,9 +3,11 @@
 #include "reports/fontelista.h"
 
 #include <QIODevice>
-#include <QVariant>
+#include <QStringEncoder>
 #include <QStringView>
+#include <QVariant>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -13,20 +15,23 @@ namespace {
 
 // The first column is never wider than this.
 constexpr int capprimeira = 35;
-// Text gathered before one write to the output.
-constexpr qsizetype tamanhobloco = 32 * 1024;
-
-const QString fimlinha = QStringLiteral("\r\n");
-const QString margem = QStringLiteral("  ");
+// Bytes gathered before one write to the output.
+constexpr qsizetype tamanhobloco = 256 * 1024;
 
 // Lengths and cuts count characters, so a character outside the basic plane counts once and is never split.
 qsizetype caracteres(QStringView s)
 {
-    qsizetype pares = 0;
-    const QChar* p = s.data();
+    const char16_t* p = s.utf16();
     const qsizetype n = s.size();
+    // Most texts hold no surrogate at all; this count is one simple pass the compiler can vectorise.
+    qsizetype altos = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        altos += (p[i] & 0xFC00) == 0xD800;
+    if (altos == 0)
+        return n;
+    qsizetype pares = 0;
     for (qsizetype i = 0; i + 1 < n; ++i)
-        if (p[i].isHighSurrogate() && p[i + 1].isLowSurrogate()) {
+        if (QChar::isHighSurrogate(p[i]) && QChar::isLowSurrogate(p[i + 1])) {
             ++pares;
             ++i;
         }
@@ -37,6 +42,8 @@ QStringView primeiros(QStringView s, qsizetype n)
 {
     if (n <= 0)
         return s.first(0);
+    if (n >= s.size())
+        return s;
     qsizetype i = 0;
     const qsizetype total = s.size();
     for (qsizetype contados = 0; i < total && contados < n; ++contados)
@@ -44,38 +51,61 @@ QStringView primeiros(QStringView s, qsizetype n)
     return s.first(i);
 }
 
-void espacos(QString& bloco, qsizetype n)
-{
-    if (n > 0)
-        bloco.resize(bloco.size() + n, QLatin1Char(' '));
-}
-
 qint16 largura16(qsizetype n)
 {
     return qint16(std::clamp<qsizetype>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
-void anexarhtml(QString& bloco, QStringView texto)
+char* copiar(char* p, const char* texto, size_t n)
 {
-    const auto especial = [](QChar c) {
-        return c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&') || c == QLatin1Char('"');
-    };
-    if (std::none_of(texto.begin(), texto.end(), especial)) {
-        bloco.append(texto);
-        return;
-    }
-    for (QChar c : texto) {
-        if (c == QLatin1Char('<'))
-            bloco.append(QLatin1String("&lt;"));
-        else if (c == QLatin1Char('>'))
-            bloco.append(QLatin1String("&gt;"));
-        else if (c == QLatin1Char('&'))
-            bloco.append(QLatin1String("&amp;"));
-        else if (c == QLatin1Char('"'))
-            bloco.append(QLatin1String("&quot;"));
+    std::memcpy(p, texto, n);
+    return p + n;
+}
+
+template <size_t N> char* literal(char* p, const char (&texto)[N])
+{
+    return copiar(p, texto, N - 1);
+}
+
+char* espacos(char* p, qsizetype n)
+{
+    if (n <= 0)
+        return p;
+    std::memset(p, ' ', size_t(n));
+    return p + n;
+}
+
+// At most 3 bytes for each UTF-16 unit; a lone surrogate becomes U+FFFD.
+char* utf8(char* p, QStringView t)
+{
+    static thread_local QStringEncoder codificador(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    return codificador.appendToBuffer(p, t);
+}
+
+// The longest escape is "&quot;", 6 bytes for one unit.
+constexpr qsizetype maxhtml = 6;
+
+char* utf8html(char* p, QStringView t)
+{
+    const char16_t* s = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c != u'<' && c != u'>' && c != u'&' && c != u'"')
+            continue;
+        p = utf8(p, t.sliced(inicio, i - inicio));
+        if (c == u'<')
+            p = literal(p, "&lt;");
+        else if (c == u'>')
+            p = literal(p, "&gt;");
+        else if (c == u'&')
+            p = literal(p, "&amp;");
         else
-            bloco.append(c);
+            p = literal(p, "&quot;");
+        inicio = i + 1;
     }
+    return utf8(p, t.sliced(inicio));
 }
 
 } // namespace
@@ -133,27 +163,49 @@ int c_relatorios::ajustarcomprimento(qsizetype comprimento, int coluna, int limi
     return largura;
 }
 
-void c_relatorios::escrever(QString& bloco)
+// The lines are built as UTF-8 straight into one byte buffer through a pointer; a line's room is taken for
+// its worst case, and the buffer goes to the output whenever that room is missing.
+struct c_relatorios::bloco {
+    QByteArray dados;
+    char* p;
+    char* fim;
+
+    bloco() : dados(tamanhobloco, Qt::Uninitialized), p(dados.data()), fim(p + dados.size()) {}
+};
+
+char* c_relatorios::reservar(bloco& b, qsizetype n)
 {
-    if (bloco.isEmpty())
-        return;
-    if (m_saida && m_saida->isWritable()) {
-        // A device may take part of a piece; the rest is offered again until it takes nothing.
-        const QByteArray bytes = bloco.toUtf8();
-        qsizetype feito = 0;
-        while (feito < bytes.size()) {
-            const qint64 n = m_saida->write(bytes.constData() + feito, bytes.size() - feito);
-            if (n <= 0) {
-                m_escritacompleta = false;
-                break;
-            }
-            feito += n;
-        }
+    if (b.fim - b.p >= n)
+        return b.p;
+    escrever(b);
+    if (b.dados.size() < n) {
+        b.dados = QByteArray(n, Qt::Uninitialized);
+        b.p = b.dados.data();
+        b.fim = b.p + n;
     }
-    bloco.clear();
+    return b.p;
 }
 
-void c_relatorios::progresso(QString& bloco, int linha, int total, int& ultimo)
+void c_relatorios::escrever(bloco& b)
+{
+    const char* inicio = b.dados.constData();
+    const qsizetype total = b.p - inicio;
+    b.p = b.dados.data();
+    if (total == 0 || !m_saida || !m_saida->isWritable())
+        return;
+    // A device may take part of a piece; the rest is offered again until it takes nothing.
+    qsizetype feito = 0;
+    while (feito < total) {
+        const qint64 n = m_saida->write(inicio + feito, total - feito);
+        if (n <= 0) {
+            m_escritacompleta = false;
+            break;
+        }
+        feito += n;
+    }
+}
+
+void c_relatorios::progresso(bloco& b, int linha, int total, int& ultimo)
 {
     if (!m_tembarra || !m_barra)
         return;
@@ -162,7 +214,7 @@ void c_relatorios::progresso(QString& bloco, int linha, int total, int& ultimo)
     if (valor == ultimo)
         return;
     ultimo = valor;
-    escrever(bloco);
+    escrever(b);
     m_barra->setProperty("value", valor);
 }
 
@@ -197,62 +249,61 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
             }
         }
     }
+    std::vector<qsizetype> larguras(size_t(C) + 1, 0);
+    qsizetype larguralinha = 2;
+    for (int i = 1; i <= C; ++i) {
+        larguras[size_t(i)] = std::max<qsizetype>(m_larguras[i], 0);
+        larguralinha += larguras[size_t(i)] + 2;
+    }
 
-    QString bloco;
-    bloco.reserve(tamanhobloco + 1024);
-
+    bloco b;
     if (Encabezado) {
         for (int i = 1; i <= C; ++i) {
-            const int w = std::max<int>(m_larguras[i], 0);
+            const qsizetype w = larguras[size_t(i)];
             // A header longer than a capped column is cut to it, so every column keeps its place.
             const QStringView h = primeiros(cabecalhos[i - 1], w);
-            bloco.append(h);
-            espacos(bloco, w - caracteres(h));
-            bloco.append(margem);
+            char* p = reservar(b, 3 * h.size() + w + 2);
+            p = utf8(p, h);
+            p = espacos(p, w - caracteres(h));
+            b.p = literal(p, "  ");
         }
-        bloco.append(fimlinha);
-        for (int i = 1; i <= C; ++i) {
-            bloco.append(RepetirTexto(m_letra, m_larguras[i]));
-            bloco.append(margem);
-        }
-        bloco.append(fimlinha);
+        b.p = literal(reservar(b, 2), "\r\n");
+        QByteArray regra;
+        for (int i = 1; i <= C; ++i)
+            regra += RepetirTexto(m_letra, m_larguras[i]).toUtf8() + "  ";
+        regra += "\r\n";
+        b.p = copiar(reservar(b, regra.size()), regra.constData(), size_t(regra.size()));
     }
 
     int ultimo = -1;
-    size_t k = 0;
+    const QString* t = celulas.data();
+    const qsizetype* n = comprimentos.data();
     for (int r = 1; r <= R; ++r) {
-        for (int j = 0; j < C; ++j, ++k) {
-            const QString& t = celulas[k];
-            const qsizetype n = comprimentos[k];
-            const int w = std::max<int>(m_larguras[j + 1], 0);
-            if (j == 0) {
-                if (n > capprimeira) {
-                    bloco.append(primeiros(t, capprimeira));
-                } else {
-                    bloco.append(t);
-                    espacos(bloco, w - n);
-                }
-            } else if (n == 0) {
-                espacos(bloco, w);
-            } else if (n >= maxletra) {
-                bloco.append(primeiros(t, maxletra));
+        // Room for the whole line: every cell's UTF-8 (at most 3 bytes a unit), fillings and gutters.
+        qsizetype maximo = larguralinha;
+        for (int j = 0; j < C; ++j)
+            maximo += 3 * t[j].size();
+        char* p = reservar(b, maximo);
+        for (int j = 0; j < C; ++j, ++t, ++n) {
+            const qsizetype w = larguras[size_t(j) + 1];
+            if (j == 0 && *n > capprimeira) {
+                p = utf8(p, primeiros(*t, capprimeira));
+            } else if (j > 0 && *n >= maxletra && *n > 0) {
+                p = utf8(p, primeiros(*t, maxletra));
             } else {
-                bloco.append(t);
-                espacos(bloco, w - n);
+                p = utf8(p, *t);
+                p = espacos(p, w - *n);
             }
-            bloco.append(margem);
+            p = literal(p, "  ");
         }
-        bloco.append(fimlinha);
-        progresso(bloco, r, R, ultimo);
-        if (bloco.size() >= tamanhobloco)
-            escrever(bloco);
+        b.p = literal(p, "\r\n");
+        progresso(b, r, R, ultimo);
     }
-    escrever(bloco);
+    escrever(b);
     return true;
 }
 
-bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QString&, const QString&,
-                                          const QString&)
+bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QString&, const QString&, const QString&)
 {
     m_escritacompleta = true;
     const int R = ListView.linhas();
@@ -260,31 +311,31 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
         return false;
     const int C = std::max(ListView.colunas(), 0);
 
-    QString bloco;
-    bloco.reserve(tamanhobloco + 1024);
-    bloco.append(QLatin1String("<table border='2' align='center'>\r\n\r\n"));
-    bloco.append(QLatin1String("<tr>\r\n"));
+    bloco b;
+    b.p = literal(reservar(b, 64), "<table border='2' align='center'>\r\n\r\n<tr>\r\n");
     for (int i = 1; i <= C; ++i) {
-        bloco.append(QLatin1String("<TH nowrap bgcolor='#FFFFCC'>"));
-        anexarhtml(bloco, ListView.cabecalho(i));
-        bloco.append(QLatin1String("</th>\r\n"));
+        const QString h = ListView.cabecalho(i);
+        char* p = reservar(b, maxhtml * h.size() + 64);
+        p = literal(p, "<TH nowrap bgcolor='#FFFFCC'>");
+        p = utf8html(p, h);
+        b.p = literal(p, "</th>\r\n");
     }
-    bloco.append(QLatin1String("</tr>\r\n"));
+    b.p = literal(reservar(b, 8), "</tr>\r\n");
 
     int ultimo = -1;
     for (int r = 1; r <= R; ++r) {
-        bloco.append(QLatin1String("<tr>\r\n"));
+        b.p = literal(reservar(b, 8), "<tr>\r\n");
         for (int j = 0; j < C; ++j) {
-            bloco.append(QLatin1String("<td nowrap>"));
-            anexarhtml(bloco, j == 0 ? ListView.texto(r) : ListView.subitem(r, j));
-            bloco.append(QLatin1String("&nbsp;</td>\r\n"));
+            const QString t = j == 0 ? ListView.texto(r) : ListView.subitem(r, j);
+            char* p = reservar(b, maxhtml * t.size() + 32);
+            p = literal(p, "<td nowrap>");
+            p = utf8html(p, t);
+            b.p = literal(p, "&nbsp;</td>\r\n");
         }
-        bloco.append(QLatin1String("</tr>\r\n"));
-        progresso(bloco, r, R, ultimo);
-        if (bloco.size() >= tamanhobloco)
-            escrever(bloco);
+        b.p = literal(reservar(b, 8), "</tr>\r\n");
+        progresso(b, r, R, ultimo);
     }
-    bloco.append(QLatin1String("</table>\r\n"));
-    escrever(bloco);
+    b.p = literal(reservar(b, 16), "</table>\r\n");
+    escrever(b);
     return true;
 }

@@ -41,8 +41,10 @@ private:
     static QString RepetirTexto(const QString& texto, int n);
     static bool EhBarraProgresso(const QObject* objeto);
 
-    void escrever(QString& bloco);
-    void progresso(QString& bloco, int linha, int total, int& ultimo);
+    struct bloco;
+    char* reservar(bloco& b, qsizetype n);
+    void escrever(bloco& b);
+    void progresso(bloco& b, int linha, int total, int& ultimo);
 
     QIODevice* m_saida = nullptr;
     QList<qint16> m_larguras; // index 1..C; entry 0 unused

@@ -86,12 +86,11 @@ QByteArray aberturahtml(const QString& estatus)
 {
     const QString titulo = QStringLiteral("Report of reminders in HTML");
     // A byte-order mark, so that browsers read the report as UTF-8 whatever their default.
-    return QByteArray("\xEF\xBB\xBF") +
-           linhas({QStringLiteral("<html>"), QStringLiteral("<head>"),
-                   QStringLiteral("<title>") + titulo + QStringLiteral("</title>"),
-                   QStringLiteral("<center><b>") + titulo + QStringLiteral("</b><br>") + estatus.toHtmlEscaped() +
-                       QStringLiteral("</center>"),
-                   QStringLiteral("<br>")});
+    return QByteArray("\xEF\xBB\xBF") + linhas({QStringLiteral("<html>"), QStringLiteral("<head>"),
+                                                QStringLiteral("<title>") + titulo + QStringLiteral("</title>"),
+                                                QStringLiteral("<center><b>") + titulo + QStringLiteral("</b><br>") +
+                                                    estatus.toHtmlEscaped() + QStringLiteral("</center>"),
+                                                QStringLiteral("<br>")});
 }
 
 QByteArray fechamentohtml()

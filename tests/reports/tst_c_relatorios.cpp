@@ -75,8 +75,8 @@ void tst_c_relatorios::texto_data()
     QTest::addColumn<QStringList>("cabecalhos");
     QTest::addColumn<Linhas>("linhas");
     QTest::addColumn<bool>("encabezado");
-    QTest::addColumn<int>("maxletra"); // 0 keeps the default
-    QTest::addColumn<QString>("letra");  // null keeps the default
+    QTest::addColumn<int>("maxletra");  // 0 keeps the default
+    QTest::addColumn<QString>("letra"); // null keeps the default
     QTest::addColumn<QStringList>("esperado");
 
     const QString letraspadrao;
@@ -104,9 +104,10 @@ void tst_c_relatorios::texto_data()
         << QStringList{"A", "B"} << Linhas{{"1", marcado(200)}, {"2", "x"}} << false << 0 << letraspadrao
         << QStringList{"1" + sp(2) + marcado(200) + sp(2), "2" + sp(2) + "x" + sp(199) + sp(2)};
 
-    QTest::newRow("250 cortados em 200")
-        << QStringList{"A", "B"} << Linhas{{"1", marcado(250)}, {"2", "x"}} << false << 0 << letraspadrao
-        << QStringList{"1" + sp(2) + marcado(200) + sp(2), "2" + sp(2) + "x" + sp(199) + sp(2)};
+    QTest::newRow("250 cortados em 200") << QStringList{"A", "B"} << Linhas{{"1", marcado(250)}, {"2", "x"}} << false
+                                         << 0 << letraspadrao
+                                         << QStringList{"1" + sp(2) + marcado(200) + sp(2),
+                                                        "2" + sp(2) + "x" + sp(199) + sp(2)};
 
     QTest::newRow("Max_LetraForFields menor")
         << QStringList{"A", "B", "C"} << Linhas{{"1", "abcdefgh", "xyz"}, {"2", "ab", "abcdef"}} << false << 5
@@ -119,11 +120,10 @@ void tst_c_relatorios::texto_data()
         << QStringList{"Date" + sp(2) + "Headi" + sp(2), rep('*', 4) + sp(2) + rep('*', 5) + sp(2),
                        "1" + sp(3) + sp(2) + "abcde" + sp(2)};
 
-    QTest::newRow("subitem vazio")
-        << colunaslista << Linhas{{"15/03/2026", "", "5 Days"}, {"16/03/2026", "Dentist"}} << false << 0
-        << letraspadrao
-        << QStringList{"15/03/2026" + sp(2) + sp(23) + sp(2) + "5 Days" + sp(8) + sp(2),
-                       "16/03/2026" + sp(2) + "Dentist" + sp(16) + sp(2) + sp(14) + sp(2)};
+    QTest::newRow("subitem vazio") << colunaslista << Linhas{{"15/03/2026", "", "5 Days"}, {"16/03/2026", "Dentist"}}
+                                   << false << 0 << letraspadrao
+                                   << QStringList{"15/03/2026" + sp(2) + sp(23) + sp(2) + "5 Days" + sp(8) + sp(2),
+                                                  "16/03/2026" + sp(2) + "Dentist" + sp(16) + sp(2) + sp(14) + sp(2)};
 
     QTest::newRow("coluna sem cabecalho e vazia tem largura 0")
         << QStringList{"A", "", "C"} << Linhas{{"a", "", "c"}} << true << 0 << letraspadrao
@@ -134,9 +134,10 @@ void tst_c_relatorios::texto_data()
         << QStringList{"Ab", "Cde"} << Linhas{{"1", "2"}} << true << 0 << QStringLiteral("=#")
         << QStringList{"Ab" + sp(2) + "Cde" + sp(2), "==" + sp(2) + "===" + sp(2), "1" + sp(1) + sp(2) + "2" + sp(4)};
 
-    QTest::newRow("mLetraTXT vazio")
-        << QStringList{"Ab", "Cde"} << Linhas{{"1", "2"}} << true << 0 << QStringLiteral("")
-        << QStringList{"Ab" + sp(2) + "Cde" + sp(2), sp(2) + sp(2) + sp(3) + sp(2), "1" + sp(1) + sp(2) + "2" + sp(4)};
+    QTest::newRow("mLetraTXT vazio") << QStringList{"Ab", "Cde"} << Linhas{{"1", "2"}} << true << 0
+                                     << QStringLiteral("")
+                                     << QStringList{"Ab" + sp(2) + "Cde" + sp(2), sp(2) + sp(2) + sp(3) + sp(2),
+                                                    "1" + sp(1) + sp(2) + "2" + sp(4)};
 
     QTest::newRow("marcacao escrita sem mudanca")
         << QStringList{"<b>", "A & B"} << Linhas{{"<&>", "Buy <milk> & bread"}} << true << 0 << letraspadrao
@@ -206,8 +207,9 @@ void tst_c_relatorios::html_data()
 
     QTest::newRow("uma coluna")
         << QStringList{"Date"} << Linhas{{"a"}, {"b"}}
-        << QStringList{"<table border='2' align='center'>", "", "<tr>", th + "Date</th>", "</tr>", "<tr>",
-                       "<td nowrap>a&nbsp;</td>", "</tr>", "<tr>", "<td nowrap>b&nbsp;</td>", "</tr>", "</table>"};
+        << QStringList{
+               "<table border='2' align='center'>", "",      "<tr>", th + "Date</th>",          "</tr>", "<tr>",
+               "<td nowrap>a&nbsp;</td>",           "</tr>", "<tr>", "<td nowrap>b&nbsp;</td>", "</tr>", "</table>"};
 
     QTest::newRow("textos escapados e nao cortados")
         << QStringList{"<b>", "\"Q\" & A"} << Linhas{{"<&>", "Buy <milk> & bread " + marcado(300)}}
@@ -282,15 +284,15 @@ void tst_c_relatorios::listaprincipal()
     c_relatorios relatorio(&saida);
     QVERIFY(relatorio.Exportar_listaparaTXT(QString(), modelo, false));
     QCOMPARE(QString::fromUtf8(saida.data()),
-             QString::fromUtf8(juntar({"20/03/2026" + sp(2) + "Dentist" + sp(16) + sp(2) + "5 Days" + sp(8) + sp(2),
-                                       "12/03/2026" + sp(2) + "Pay the rent" + sp(11) + sp(2) + "-3 Days" + sp(7) +
-                                           sp(2)})));
+             QString::fromUtf8(
+                 juntar({"20/03/2026" + sp(2) + "Dentist" + sp(16) + sp(2) + "5 Days" + sp(8) + sp(2),
+                         "12/03/2026" + sp(2) + "Pay the rent" + sp(11) + sp(2) + "-3 Days" + sp(7) + sp(2)})));
 }
 
 void tst_c_relatorios::listagrande()
 {
     // Many rows go out in several pieces; none may be lost, doubled or reordered at a piece's edge.
-    const int total = 5000;
+    const int total = 30000;
     tabelamemoria lista({QStringLiteral("Row"), QStringLiteral("Text")});
     for (int r = 1; r <= total; ++r)
         lista.acrescentar({QString::number(r), QStringLiteral("ção %1").arg(r)});
@@ -303,8 +305,8 @@ void tst_c_relatorios::listagrande()
     QCOMPARE(linhas.size(), total + 1);
     QCOMPARE(linhas.last(), QString());
     for (int r = 1; r <= total; ++r) {
-        const QString esperada = QString::number(r).leftJustified(4) + sp(2) +
-                                 QStringLiteral("ção %1").arg(r).leftJustified(8) + sp(2);
+        const QString esperada =
+            QString::number(r).leftJustified(5) + sp(2) + QStringLiteral("ção %1").arg(r).leftJustified(9) + sp(2);
         if (linhas[r - 1] != esperada)
             QFAIL(qPrintable(QStringLiteral("row %1: '%2'").arg(r).arg(linhas[r - 1])));
     }

@@ -58,8 +58,10 @@ QString horalonga()
 
 QStringList fechamentotexto()
 {
-    return {QString(), "Date of creation: " + datalonga + " to " + horalonga(), QString(),
-            "System of Quopla - www.quopla.example", QString(), "All rights reserved (c) Quopla", "Quopla developers"};
+    return {QString(),          "Date of creation: " + datalonga + " to " + horalonga(),
+            QString(),          "System of Quopla - www.quopla.example",
+            QString(),          "All rights reserved (c) Quopla",
+            "Quopla developers"};
 }
 
 QStringList fechamentohtml()
@@ -204,9 +206,8 @@ void tst_comandosrelatorio::documento_data()
     const QString todos = QStringLiteral("Info: Showing to all the reminders");
     const QString traco(114, QLatin1Char('_'));
 
-    QTest::newRow("txt, vista vazia")
-        << QByteArray("mnusalvatxt") << true
-        << juntar(QStringList{"System of Quopla", hoje, traco} + fechamentotexto());
+    QTest::newRow("txt, vista vazia") << QByteArray("mnusalvatxt") << true
+                                      << juntar(QStringList{"System of Quopla", hoje, traco} + fechamentotexto());
 
     QTest::newRow("txt, dois lembretes")
         << QByteArray("poptxt") << false
@@ -214,36 +215,24 @@ void tst_comandosrelatorio::documento_data()
                               "Date" + sp(6) + sp(2) + "Heading of the reminder" + sp(2) + "Remaining days" + sp(2),
                               QString(10, '*') + sp(2) + QString(23, '*') + sp(2) + QString(14, '*') + sp(2),
                               "20/03/2026" + sp(2) + "Dentist" + sp(16) + sp(2) + "5 Days" + sp(8) + sp(2),
-                              "15/03/2026" + sp(2) + "Buy <milk> & bread" + sp(5) + sp(2) + "0 Days" + sp(8) +
-                                  sp(2)} +
+                              "15/03/2026" + sp(2) + "Buy <milk> & bread" + sp(5) + sp(2) + "0 Days" + sp(8) + sp(2)} +
                   fechamentotexto());
 
-    QTest::newRow("html, vista vazia")
-        << QByteArray("mnusalvahtml") << true << "\xEF\xBB\xBF" + juntar(aberturahtml(hoje) + fechamentohtml());
+    QTest::newRow("html, vista vazia") << QByteArray("mnusalvahtml") << true
+                                       << "\xEF\xBB\xBF" + juntar(aberturahtml(hoje) + fechamentohtml());
 
     const QString th = QStringLiteral("<TH nowrap bgcolor='#FFFFCC'>");
     QTest::newRow("html, dois lembretes")
         << QByteArray("pophtml") << false
-        << "\xEF\xBB\xBF" + juntar(aberturahtml(todos) +
-                                   QStringList{"<table border='2' align='center'>",
-                                               "",
-                                               "<tr>",
-                                               th + "Date</th>",
-                                               th + "Heading of the reminder</th>",
-                                               th + "Remaining days</th>",
-                                               "</tr>",
-                                               "<tr>",
-                                               "<td nowrap>20/03/2026&nbsp;</td>",
-                                               "<td nowrap>Dentist&nbsp;</td>",
-                                               "<td nowrap>5 Days&nbsp;</td>",
-                                               "</tr>",
-                                               "<tr>",
-                                               "<td nowrap>15/03/2026&nbsp;</td>",
-                                               "<td nowrap>Buy &lt;milk&gt; &amp; bread&nbsp;</td>",
-                                               "<td nowrap>0 Days&nbsp;</td>",
-                                               "</tr>",
-                                               "</table>"} +
-                                   fechamentohtml());
+        << "\xEF\xBB\xBF" +
+               juntar(aberturahtml(todos) +
+                      QStringList{"<table border='2' align='center'>", "", "<tr>", th + "Date</th>",
+                                  th + "Heading of the reminder</th>", th + "Remaining days</th>", "</tr>", "<tr>",
+                                  "<td nowrap>20/03/2026&nbsp;</td>", "<td nowrap>Dentist&nbsp;</td>",
+                                  "<td nowrap>5 Days&nbsp;</td>", "</tr>", "<tr>", "<td nowrap>15/03/2026&nbsp;</td>",
+                                  "<td nowrap>Buy &lt;milk&gt; &amp; bread&nbsp;</td>", "<td nowrap>0 Days&nbsp;</td>",
+                                  "</tr>", "</table>"} +
+                      fechamentohtml());
 }
 
 void tst_comandosrelatorio::documento()
@@ -253,9 +242,9 @@ void tst_comandosrelatorio::documento()
     QFETCH(QByteArray, esperado);
 
     // The today view of a day with nothing due shows an empty list.
-    QVERIFY(abrir(sohoje ? QList<QPair<QString, QString>>{{"2026/03/16", "Tomorrow"}}
-                         : QList<QPair<QString, QString>>{{"2026/03/20", "Dentist"},
-                                                          {"2026/03/15", "Buy <milk> & bread"}}));
+    QVERIFY(abrir(
+        sohoje ? QList<QPair<QString, QString>>{{"2026/03/16", "Tomorrow"}}
+               : QList<QPair<QString, QString>>{{"2026/03/20", "Dentist"}, {"2026/03/15", "Buy <milk> & bread"}}));
     if (sohoje)
         QVERIFY(acionar("mnuhoje"));
     const QString caminho = m_amb->pasta() + QStringLiteral("/relatorio.out");
@@ -377,7 +366,8 @@ void tst_comandosrelatorio::falha()
     QCOMPARE(c.icone, mensagem::Icone::Critico);
     QCOMPARE(c.titulo, QStringLiteral("Erro"));
     QVERIFY(!c.simnao);
-    const QString inicio = QStringLiteral("The report could not be saved in the file ") + caminho + QStringLiteral(": ");
+    const QString inicio =
+        QStringLiteral("The report could not be saved in the file ") + caminho + QStringLiteral(": ");
     QVERIFY2(c.texto.startsWith(inicio) && c.texto.size() > inicio.size(), qPrintable(c.texto));
     QVERIFY(m_amb->abertos.isEmpty());
     QVERIFY(!m_principal->barraprogresso()->isVisible());
@@ -425,10 +415,10 @@ void tst_comandosrelatorio::navegador()
     QTemporaryDir perfil;
     QVERIFY(perfil.isValid());
     QProcess navegador;
-    navegador.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                               "--user-data-dir=" + perfil.path(), "--dump-dom",
-                               QUrl::fromLocalFile(caminho).toString()});
+    navegador.start(chromium,
+                    {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--user-data-dir=" + perfil.path(), "--dump-dom",
+                     QUrl::fromLocalFile(caminho).toString()});
     QVERIFY(navegador.waitForFinished(60000));
     const QString dom = QString::fromUtf8(navegador.readAllStandardOutput());
     QVERIFY2(dom.contains(QStringLiteral("<table")), qPrintable(dom.left(2000)));
