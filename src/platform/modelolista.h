@@ -12,7 +12,7 @@
 
 // The rows of a reminder list: date, heading and remaining days. A row keeps its reminder's key, its day as a
 // number and where its heading lies in a shared text store; the cell texts are made when asked, so a million
-// rows stay small and a fill neither allocates nor frees anything per row.
+// rows stay small and the list itself allocates and frees nothing per row while it is filled.
 class modelolista : public QAbstractTableModel, public fontelista {
     Q_OBJECT
 
