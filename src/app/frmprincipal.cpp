@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
@@ -386,13 +387,26 @@ void frmprincipal::carregarlista()
         const int id = r.indice(QStringLiteral("id"));
         const int data = r.indice(QStringLiteral("Data"));
         const int titulo = r.indice(QStringLiteral("titulo"));
-        m_barra->setRange(0, int(r.RecordCount() + 1));
+        const qint64 total = r.RecordCount();
+        m_barra->setRange(0, int(total + 1));
         m_barra->show();
+        modelo->reservar(total);
+        // Every value the bar takes repaints it, and the list under it, at once. So it takes the position of
+        // the row being added a few times a second, which keeps it moving through a long load at no cost per
+        // row, and the last row's position at the end.
+        QElapsedTimer desdebarra;
+        desdebarra.start();
         while (!r.fim()) {
-            m_barra->setValue(int(r.AbsolutePosition()));
+            const qint64 posicao = r.AbsolutePosition();
+            if ((posicao & 0xFF) == 0 && desdebarra.elapsed() >= 40) {
+                m_barra->setValue(int(posicao));
+                desdebarra.start();
+            }
             modelo->acrescentar(r.valor(id).toLongLong(), r.valor(data).toString(), r.valor(titulo).toString());
             r.MoveNext();
         }
+        if (r.AbsolutePosition() > 0)
+            m_barra->setValue(int(r.AbsolutePosition()));
     } catch (const falhabanco& e) {
         // An unopened connection was already reported by conectarbanco; anything else is said here.
         if (modgeral::conexao().isOpen())

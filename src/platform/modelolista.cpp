@@ -2,6 +2,56 @@
 
 #include "store/datas.h"
 
+#include <algorithm>
+
+namespace {
+
+// Characters per block: big enough that a million headings take a few hundred blocks, small enough that the
+// store of a short list stays small.
+constexpr quint32 caracteresporbloco = 1u << 18;
+
+// The same texts as datas::textoexibicao and datas::contagemdias, written digit by digit: the exporter and the
+// printer ask for every cell of every row, and the general formatting dominated their time.
+QString textoexibicao(qint32 juliano)
+{
+    int ano = 0, mes = 0, dia = 0;
+    QDate::fromJulianDay(juliano).getDate(&ano, &mes, &dia);
+    if (ano < 1 || ano > 9999)
+        return datas::textoexibicao(QDate::fromJulianDay(juliano));
+    QString t(10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(t.data());
+    p[0] = char16_t(u'0' + dia / 10);
+    p[1] = char16_t(u'0' + dia % 10);
+    p[2] = u'/';
+    p[3] = char16_t(u'0' + mes / 10);
+    p[4] = char16_t(u'0' + mes % 10);
+    p[5] = u'/';
+    p[6] = char16_t(u'0' + ano / 1000);
+    p[7] = char16_t(u'0' + ano / 100 % 10);
+    p[8] = char16_t(u'0' + ano / 10 % 10);
+    p[9] = char16_t(u'0' + ano % 10);
+    return t;
+}
+
+QString contagemdias(qint64 dias)
+{
+    char16_t texto[32];
+    char16_t* fim = texto + 32;
+    const char16_t sufixo[] = u" Days";
+    char16_t* p = fim - 5;
+    std::copy_n(sufixo, 5, p);
+    quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
+    do {
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (dias < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fim - p);
+}
+
+} // namespace
+
 modelolista::modelolista(const QStringList& cabecalhos, QObject* parent)
     : QAbstractTableModel(parent), m_cabecalhos(cabecalhos)
 {
@@ -12,6 +62,8 @@ void modelolista::iniciarcarga(const QDate& hoje)
     beginResetModel();
     m_linhas.clear();
     m_databruta.clear();
+    m_blocoatual = 0;
+    m_usado = 0;
     m_hoje = hoje.toJulianDay();
     m_carregando = true;
 }
@@ -21,7 +73,45 @@ void modelolista::acrescentar(qint64 chave, const QString& dataarmazenada, const
     const QDate dia = datas::lerarmazenado(dataarmazenada);
     if (!dia.isValid())
         m_databruta.insert(int(m_linhas.size()), dataarmazenada);
-    m_linhas.push_back({chave, dia.isValid() ? qint32(dia.toJulianDay()) : semdata, titulo});
+    linhalista linha{chave, dia.isValid() ? qint32(dia.toJulianDay()) : semdata, 0, 0, 0};
+    guardartitulo(titulo, linha);
+    m_linhas.push_back(linha);
+}
+
+void modelolista::guardartitulo(const QString& titulo, linhalista& linha)
+{
+    const quint32 tamanho = quint32(titulo.size());
+    // The next block that has room, reusing those of the previous fill; a heading longer than a block gets a
+    // block of its own size.
+    while (m_blocoatual < m_blocos.size() && m_blocos[m_blocoatual].capacidade - m_usado < tamanho) {
+        ++m_blocoatual;
+        m_usado = 0;
+    }
+    if (m_blocoatual == m_blocos.size()) {
+        const quint32 capacidade = std::max(tamanho, caracteresporbloco);
+        m_blocos.push_back({std::unique_ptr<char16_t[]>(new char16_t[capacidade]), capacidade});
+        m_usado = 0;
+    }
+    std::copy_n(titulo.utf16(), tamanho, m_blocos[m_blocoatual].texto.get() + m_usado);
+    linha.bloco = quint32(m_blocoatual);
+    linha.inicio = m_usado;
+    linha.tamanho = tamanho;
+    m_usado += tamanho;
+}
+
+void modelolista::reservar(qint64 linhas)
+{
+    if (linhas > 0)
+        m_linhas.reserve(size_t(linhas));
+}
+
+// Gives back what this fill did not need of the previous, longer one.
+void modelolista::aparar()
+{
+    if (m_blocos.size() > m_blocoatual + 2)
+        m_blocos.resize(m_blocoatual + 2);
+    if (m_linhas.capacity() > 2 * m_linhas.size() + 1024)
+        m_linhas.shrink_to_fit();
 }
 
 void modelolista::concluircarga()
@@ -29,6 +119,7 @@ void modelolista::concluircarga()
     if (!m_carregando)
         return;
     m_carregando = false;
+    aparar();
     endResetModel();
 }
 
@@ -60,11 +151,11 @@ QString modelolista::celula(int linha, int coluna) const
     const linhalista& l = m_linhas[size_t(linha)];
     switch (coluna) {
     case 0:
-        return l.dia == semdata ? m_databruta.value(linha) : datas::textoexibicao(QDate::fromJulianDay(l.dia));
+        return l.dia == semdata ? m_databruta.value(linha) : textoexibicao(l.dia);
     case 1:
-        return l.titulo;
+        return QString(reinterpret_cast<const QChar*>(m_blocos[l.bloco].texto.get() + l.inicio), qsizetype(l.tamanho));
     case 2:
-        return l.dia == semdata ? QString() : datas::contagemdias(qint64(l.dia) - m_hoje);
+        return l.dia == semdata ? QString() : contagemdias(qint64(l.dia) - m_hoje);
     default:
         return QString();
     }

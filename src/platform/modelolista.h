@@ -7,10 +7,12 @@
 #include <QHash>
 #include <QStringList>
 #include <limits>
+#include <memory>
 #include <vector>
 
 // The rows of a reminder list: date, heading and remaining days. A row keeps its reminder's key, its day as a
-// number and its heading; the two date texts are made when asked, so a million rows stay small.
+// number and where its heading lies in a shared text store; the cell texts are made when asked, so a million
+// rows stay small and the list itself allocates and frees nothing per row while it is filled.
 class modelolista : public QAbstractTableModel, public fontelista {
     Q_OBJECT
 
@@ -22,6 +24,8 @@ public:
     void iniciarcarga(const QDate& hoje);
     // Appends a row; a data text that is not a stored date is shown as it is, with no day count.
     void acrescentar(qint64 chave, const QString& dataarmazenada, const QString& titulo);
+    // Room for the rows a fill is about to append, so a long fill never regrows the whole list.
+    void reservar(qint64 linhas);
     void concluircarga();
     void limpar();
 
@@ -44,13 +48,27 @@ public:
 private:
     struct linhalista {
         qint64 chave;
-        qint32 dia; // Julian day, or semdata
-        QString titulo;
+        qint32 dia;      // Julian day, or semdata
+        quint32 bloco;   // the heading: its block in m_blocos,
+        quint32 inicio;  // its first character there
+        quint32 tamanho; // and its length
     };
     static constexpr qint32 semdata = std::numeric_limits<qint32>::min();
 
+    // The headings, one after another, in fixed blocks that never move: appending copies nothing already
+    // stored, and a new fill writes over the blocks of the previous one before taking new ones.
+    struct blocotexto {
+        std::unique_ptr<char16_t[]> texto;
+        quint32 capacidade;
+    };
+    void guardartitulo(const QString& titulo, linhalista& linha);
+    void aparar();
+
     QStringList m_cabecalhos;
     std::vector<linhalista> m_linhas;
+    std::vector<blocotexto> m_blocos;
+    size_t m_blocoatual = 0;         // the block being filled
+    quint32 m_usado = 0;             // characters used in it
     QHash<int, QString> m_databruta; // rows whose data is not a date
     qint64 m_hoje = 0;
     bool m_carregando = false;

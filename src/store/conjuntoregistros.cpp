@@ -27,7 +27,7 @@ void executar(QSqlQuery& q, const QString& sql, const QVariantList& valores)
 
 conjuntoregistros::conjuntoregistros(const QSqlDatabase& banco, const QString& sqlcontagem, const QString& sql,
                                      const QVariantList& valores)
-    : m_consulta(banco)
+    : m_consulta(banco), m_sqlcontagem(sqlcontagem)
 {
     if (!banco.isOpen())
         throw falhabanco(QStringLiteral("the database is not open"));

@@ -26,8 +26,14 @@ public:
 
     void fechar();
 
+    // The statements as run and their bound values, for checking how the engine plans them.
+    const QString& instrucaocontagem() const { return m_sqlcontagem; }
+    QString instrucao() const { return m_consulta.lastQuery(); }
+    QVariantList valores() const { return m_consulta.boundValues(); }
+
 private:
     QSqlQuery m_consulta;
+    QString m_sqlcontagem;
     qint64 m_total = 0;
     qint64 m_posicao = 0;
     bool m_fim = true;

@@ -1,0 +1,83 @@
+#include "relatoriosbench.h"
+
+#include "app/frmprincipal.h"
+#include "platform/listavisao.h"
+#include "platform/modelolista.h"
+#include "reports/c_relatorios.h"
+
+#include <QFile>
+#include <QProgressBar>
+
+namespace {
+
+QByteArray ler(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+bool medirrelatorios(frmprincipal& janela, const QString& pasta, int repeticoes, QList<medicao>& tabela)
+{
+    const modelolista& lista = *janela.lstlista()->modelo();
+    bool ok = true;
+    QProgressBar* barra = janela.barraprogresso();
+    for (const auto& [texto, combarra] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+        const QString caminho = pasta + (texto ? QStringLiteral("/relatorio.txt") : QStringLiteral("/relatorio.html"));
+        const QString copia = caminho + QStringLiteral(".copia");
+        QList<double> t, tpiso;
+        QByteArray bytes;
+        for (int i = 0; i < repeticoes; ++i) {
+            t << cronometrar([&] {
+                QFile f(caminho);
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    return;
+                c_relatorios relatorio(&f);
+                // As the save commands run it: the main window's bar shown from 0 to 100 and attached.
+                if (combarra) {
+                    barra->setRange(0, 100);
+                    barra->setValue(0);
+                    barra->show();
+                    relatorio.Progresbar(barra);
+                }
+                if (texto)
+                    relatorio.Exportar_listaparaTXT(caminho, lista, true);
+                else
+                    relatorio.Exportar_listaparaHTML(lista, caminho, QString(), QString());
+                f.close();
+                barra->hide();
+            });
+            bytes = ler(caminho);
+            tpiso << cronometrar([&] {
+                QFile f(copia);
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    return;
+                f.write(bytes);
+                f.close();
+            });
+        }
+        ok = ok && !bytes.isEmpty() && ler(copia) == bytes;
+        tabela.append({qint64(lista.linhas()),
+                       (texto ? QStringLiteral("text report todos") : QStringLiteral("HTML report todos")) +
+                           (combarra ? QStringLiteral(", progress bar shown") : QString()),
+                       qint64(lista.linhas()), mediana(t), mediana(tpiso),
+                       QStringLiteral("one buffered write of the same %1 bytes").arg(bytes.size()), 2});
+    }
+    return ok;
+}
+
+void repetirrelatorio(frmprincipal& janela, const QString& caminho, bool texto, int vezes)
+{
+    const modelolista& lista = *janela.lstlista()->modelo();
+    for (int i = 0; i < vezes; ++i) {
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        c_relatorios relatorio(&f);
+        if (texto)
+            relatorio.Exportar_listaparaTXT(caminho, lista, true);
+        else
+            relatorio.Exportar_listaparaHTML(lista, caminho, QString(), QString());
+    }
+}

@@ -1,0 +1,169 @@
+#include "apoio/ambienteteste.h"
+#include "platform/modelolista.h"
+#include "store/datas.h"
+
+namespace {
+
+const QDate hoje(2026, 3, 15);
+
+struct linha {
+    qint64 chave;
+    QString data;
+    QString titulo;
+};
+
+// Headings whose characters tell rows apart, of lengths that wander so the blocks fill unevenly.
+QList<linha> muitas(int n, int semente)
+{
+    QList<linha> l;
+    for (int i = 0; i < n; ++i) {
+        QString t = QStringLiteral("%1 %2 ").arg(semente).arg(i);
+        while (t.size() < 10 + (i * 7 + semente) % 53)
+            t += QChar(char16_t(u'a' + (i + t.size()) % 26));
+        l.append({qint64(i + 1), datas::textoarmazenado(hoje.addDays(i % 700 - 350)), t});
+    }
+    return l;
+}
+
+void encher(modelolista& m, const QList<linha>& linhas)
+{
+    m.iniciarcarga(hoje);
+    m.reservar(linhas.size());
+    for (const linha& l : linhas)
+        m.acrescentar(l.chave, l.data, l.titulo);
+    m.concluircarga();
+}
+
+bool iguais(const modelolista& m, const QList<linha>& linhas)
+{
+    if (m.rowCount() != linhas.size())
+        return false;
+    for (int r = 0; r < linhas.size(); ++r) {
+        const QDate dia = datas::lerarmazenado(linhas[r].data);
+        if (m.chave(r) != linhas[r].chave || m.celula(r, 1) != linhas[r].titulo ||
+            m.celula(r, 0) != datas::textoexibicao(dia) || m.celula(r, 2) != datas::contagemdias(hoje.daysTo(dia))) {
+            qWarning() << "row" << r << m.celula(r, 0) << m.celula(r, 1) << m.celula(r, 2);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The list's rows as the views and the exporter read them, across fills of very different sizes: the headings
+// live in shared blocks that a new fill writes over, so what matters is that no row ever shows another's text.
+class tst_modelolista : public QObject {
+    Q_OBJECT
+
+private slots:
+    void headings_are_kept_exactly_data();
+    void headings_are_kept_exactly();
+    void dates_and_counts_read_as_everywhere_data();
+    void dates_and_counts_read_as_everywhere();
+    void refills_replace_every_row();
+    void fewer_rows_than_counted();
+};
+
+void tst_modelolista::headings_are_kept_exactly_data()
+{
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one letter") << QStringLiteral("a");
+    QTest::newRow("quotes and accents") << QStringLiteral("Reunião d'água \"urgente\" às 10h");
+    QTest::newRow("surrogate pair") << QStringLiteral("🎂 festa da avó 日本語");
+    QTest::newRow("line break") << QStringLiteral("a\r\nb");
+    QTest::newRow("longer than a block") << QString(300000, QLatin1Char('x')) + QStringLiteral("fim");
+}
+
+void tst_modelolista::headings_are_kept_exactly()
+{
+    QFETCH(QString, titulo);
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    // Neighbours on both sides, so a heading that spilled into the next one shows.
+    const QList<linha> linhas{{7, QStringLiteral("2026/03/14"), QStringLiteral("before")},
+                              {8, QStringLiteral("2026/03/15"), titulo},
+                              {9, QStringLiteral("2026/03/20"), QStringLiteral("after")}};
+    encher(m, linhas);
+    QVERIFY(iguais(m, linhas));
+    QCOMPARE(m.texto(2), QStringLiteral("15/03/2026"));
+    QCOMPARE(m.subitem(2, 1), titulo);
+    QCOMPARE(m.subitem(2, 2), QStringLiteral("0 Days"));
+    QCOMPARE(m.data(m.index(1, 1)).toString(), titulo);
+}
+
+void tst_modelolista::dates_and_counts_read_as_everywhere_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("exibida");
+    QTest::addColumn<QString>("dias");
+    QTest::newRow("today") << QStringLiteral("2026/03/15") << QStringLiteral("15/03/2026") << QStringLiteral("0 Days");
+    QTest::newRow("yesterday") << QStringLiteral("2026/03/14") << QStringLiteral("14/03/2026")
+                               << QStringLiteral("-1 Days");
+    QTest::newRow("next year") << QStringLiteral("2027/01/01") << QStringLiteral("01/01/2027")
+                               << QStringLiteral("292 Days");
+    QTest::newRow("year 1") << QStringLiteral("0001/01/01") << QStringLiteral("01/01/0001")
+                            << QStringLiteral("-739689 Days");
+    QTest::newRow("year 999") << QStringLiteral("0999/12/31") << QStringLiteral("31/12/0999")
+                              << QStringLiteral("-374813 Days");
+    QTest::newRow("year 9999") << QStringLiteral("9999/12/31") << QStringLiteral("31/12/9999")
+                               << QStringLiteral("2912369 Days");
+}
+
+void tst_modelolista::dates_and_counts_read_as_everywhere()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, exibida);
+    QFETCH(QString, dias);
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    encher(m, {{1, data, QStringLiteral("x")}});
+    QCOMPARE(m.celula(0, 0), exibida);
+    QCOMPARE(m.celula(0, 2), dias);
+    const QDate dia = datas::lerarmazenado(data);
+    QCOMPARE(m.celula(0, 0), datas::textoexibicao(dia));
+    QCOMPARE(m.celula(0, 2), datas::contagemdias(hoje.daysTo(dia)));
+}
+
+void tst_modelolista::refills_replace_every_row()
+{
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    // Enough rows to span several blocks, then fewer, then many again, then none.
+    const QList<linha> grande = muitas(40000, 1);
+    const QList<linha> pequena = muitas(25, 2);
+    const QList<linha> outra = muitas(30000, 3);
+    encher(m, grande);
+    QVERIFY(iguais(m, grande));
+    encher(m, pequena);
+    QVERIFY(iguais(m, pequena));
+    encher(m, outra);
+    QVERIFY(iguais(m, outra));
+    m.limpar();
+    QCOMPARE(m.rowCount(), 0);
+    QCOMPARE(m.linhas(), 0);
+    encher(m, pequena);
+    QVERIFY(iguais(m, pequena));
+}
+
+void tst_modelolista::fewer_rows_than_counted()
+{
+    // The count is taken before the rows are read; a row removed meanwhile leaves room unused and no trace.
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    m.iniciarcarga(hoje);
+    m.reservar(1000);
+    m.acrescentar(5, QStringLiteral("2026/03/16"), QStringLiteral("só um"));
+    m.acrescentar(6, QStringLiteral("não é data"), QStringLiteral("texto cru"));
+    m.concluircarga();
+    QCOMPARE(m.linhas(), 2);
+    QCOMPARE(m.celula(0, 1), QStringLiteral("só um"));
+    QCOMPARE(m.celula(0, 2), QStringLiteral("1 Days"));
+    QCOMPARE(m.celula(1, 0), QStringLiteral("não é data"));
+    QCOMPARE(m.celula(1, 1), QStringLiteral("texto cru"));
+    QCOMPARE(m.celula(1, 2), QString());
+}
+
+QUOPLA_TEST_MAIN(tst_modelolista)
+#include "tst_modelolista.moc"
