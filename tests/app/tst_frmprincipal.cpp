@@ -318,16 +318,19 @@ void tst_frmprincipal::barradeprogressoescondida()
 
     amb->inserir(QDate(2026, 3, 15), QStringLiteral("one"));
     amb->inserir(QDate(2026, 3, 16), QStringLiteral("two"));
+    int mudancas = 0;
     int visivel = 0;
     int maior = 0;
     connect(p->barraprogresso(), &QProgressBar::valueChanged, p, [&](int v) {
+        ++mudancas;
         visivel += p->barraprogresso()->isVisible();
         maior = std::max(maior, v);
     });
     p->carregarlista();
     QCOMPARE(p->barraprogresso()->maximum(), 3);
     QCOMPARE(maior, 2);
-    QCOMPARE(visivel, 2);
+    QVERIFY(mudancas > 0);
+    QCOMPARE(visivel, mudancas); // the bar shows while it moves
     QVERIFY(!p->barraprogresso()->isVisible());
 }
 
