@@ -10,15 +10,18 @@ namespace {
 // store of a short list stays small.
 constexpr quint32 caracteresporbloco = 1u << 18;
 
-// The same texts as datas::textoexibicao and datas::contagemdias, written digit by digit: the exporter and the
-// printer ask for every cell of every row, and the general formatting dominated their time.
-QString textoexibicao(qint32 juliano)
+// The same texts as datas::textoexibicao and datas::contagemdias, written digit by digit into the caller's
+// text: the exporter and the printer ask for every cell of every row, and the general formatting and a new text
+// per cell dominated their time.
+void escreverdata(qint32 juliano, QString& t)
 {
     int ano = 0, mes = 0, dia = 0;
     QDate::fromJulianDay(juliano).getDate(&ano, &mes, &dia);
-    if (ano < 1 || ano > 9999)
-        return datas::textoexibicao(QDate::fromJulianDay(juliano));
-    QString t(10, Qt::Uninitialized);
+    if (ano < 1 || ano > 9999) {
+        t = datas::textoexibicao(QDate::fromJulianDay(juliano));
+        return;
+    }
+    t.resize(10);
     char16_t* p = reinterpret_cast<char16_t*>(t.data());
     p[0] = char16_t(u'0' + dia / 10);
     p[1] = char16_t(u'0' + dia % 10);
@@ -30,10 +33,9 @@ QString textoexibicao(qint32 juliano)
     p[7] = char16_t(u'0' + ano / 100 % 10);
     p[8] = char16_t(u'0' + ano / 10 % 10);
     p[9] = char16_t(u'0' + ano % 10);
-    return t;
 }
 
-QString contagemdias(qint64 dias)
+void escrevercontagem(qint64 dias, QString& t)
 {
     char16_t texto[32];
     char16_t* fim = texto + 32;
@@ -47,7 +49,21 @@ QString contagemdias(qint64 dias)
     } while (n);
     if (dias < 0)
         *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), fim - p);
+    t.setUnicode(reinterpret_cast<const QChar*>(p), fim - p);
+}
+
+QString textoexibicao(qint32 juliano)
+{
+    QString t;
+    escreverdata(juliano, t);
+    return t;
+}
+
+QString contagemdias(qint64 dias)
+{
+    QString t;
+    escrevercontagem(dias, t);
+    return t;
 }
 
 } // namespace
@@ -202,4 +218,38 @@ QString modelolista::texto(int linha) const
 QString modelolista::subitem(int linha, int j) const
 {
     return celula(linha - 1, j);
+}
+
+void modelolista::lerlinha(int linha, QString* destino) const
+{
+    const int c = colunas();
+    if (linha < 1 || linha > int(m_linhas.size())) {
+        for (int j = 0; j < c; ++j)
+            destino[j].resize(0);
+        return;
+    }
+    const linhalista& l = m_linhas[size_t(linha - 1)];
+    for (int j = 0; j < c; ++j) {
+        QString& t = destino[j];
+        switch (j) {
+        case 0:
+            if (l.dia == semdata)
+                t = m_databruta.value(linha - 1);
+            else
+                escreverdata(l.dia, t);
+            break;
+        case 1:
+            t.setUnicode(reinterpret_cast<const QChar*>(m_blocos[l.bloco].texto.get() + l.inicio),
+                         qsizetype(l.tamanho));
+            break;
+        case 2:
+            if (l.dia == semdata)
+                t.resize(0);
+            else
+                escrevercontagem(qint64(l.dia) - m_hoje, t);
+            break;
+        default:
+            t.resize(0);
+        }
+    }
 }

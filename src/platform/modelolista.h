@@ -41,6 +41,7 @@ public:
     int linhas() const override;
     QString texto(int linha) const override;
     QString subitem(int linha, int j) const override;
+    void lerlinha(int linha, QString* destino) const override;
 
     // The text of a cell, 0-based row and column.
     QString celula(int linha, int coluna) const;

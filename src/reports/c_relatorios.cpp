@@ -17,6 +17,8 @@ namespace {
 constexpr int capprimeira = 35;
 // Bytes gathered before one write to the output.
 constexpr qsizetype tamanhobloco = 256 * 1024;
+// Milliseconds between two paints of the progress bar.
+constexpr qint64 intervalopintura = 40;
 
 // Lengths and cuts count characters, so a character outside the basic plane counts once and is never split.
 qsizetype caracteres(QStringView s)
@@ -215,12 +217,24 @@ void c_relatorios::progresso(bloco& b, int linha, int total, int& ultimo)
         return;
     ultimo = valor;
     escrever(b);
+    // Every value reaches the bar, but the bar paints itself at once on each one, and a hundred synchronous
+    // repaints cost more than writing a long list. Between two paints some tens of milliseconds apart the
+    // value is set with painting held; the first and the last values are always painted.
+    const bool pintar = valor == 100 || !m_ritmo.isValid() || m_ritmo.elapsed() >= intervalopintura;
+    if (pintar) {
+        m_barra->setProperty("value", valor);
+        m_ritmo.start();
+        return;
+    }
+    m_barra->setProperty("updatesEnabled", false);
     m_barra->setProperty("value", valor);
+    m_barra->setProperty("updatesEnabled", true);
 }
 
 bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListView, bool Encabezado)
 {
     m_escritacompleta = true;
+    m_ritmo.invalidate();
     const int R = ListView.linhas();
     if (R <= 0)
         return false;
@@ -228,7 +242,6 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
     const int maxletra = m_maxletra;
 
     // Widths: headers first, so no column is narrower than its header short of the caps; then every cell.
-    // The texts are read once and kept for the writing pass.
     m_larguras = QList<qint16>(C + 1, 0);
     QStringList cabecalhos;
     cabecalhos.reserve(C);
@@ -236,18 +249,14 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
         cabecalhos.append(ListView.cabecalho(i));
         m_larguras[i] = largura16(caracteres(cabecalhos.last()));
     }
-    std::vector<QString> celulas;
-    std::vector<qsizetype> comprimentos;
-    if (C > 0) {
-        celulas.reserve(size_t(R) * size_t(C));
-        comprimentos.reserve(size_t(R) * size_t(C));
-        for (int r = 1; r <= R; ++r) {
-            for (int j = 0; j < C; ++j) {
-                celulas.push_back(j == 0 ? ListView.texto(r) : ListView.subitem(r, j));
-                comprimentos.push_back(caracteres(celulas.back()));
-                ajustarcomprimento(comprimentos.back(), j + 1, j == 0 ? capprimeira : maxletra);
-            }
-        }
+    // The texts are read again for the writing pass: two reads into the same few texts cost less than keeping
+    // every cell of a long list.
+    std::vector<QString> fila(size_t(std::max(C, 1)));
+    QString* const t = fila.data();
+    for (int r = 1; r <= R && C > 0; ++r) {
+        ListView.lerlinha(r, t);
+        for (int j = 0; j < C; ++j)
+            ajustarcomprimento(caracteres(t[j]), j + 1, j == 0 ? capprimeira : maxletra);
     }
     std::vector<qsizetype> larguras(size_t(C) + 1, 0);
     qsizetype larguralinha = 2;
@@ -276,23 +285,24 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
     }
 
     int ultimo = -1;
-    const QString* t = celulas.data();
-    const qsizetype* n = comprimentos.data();
     for (int r = 1; r <= R; ++r) {
+        if (C > 0)
+            ListView.lerlinha(r, t);
         // Room for the whole line: every cell's UTF-8 (at most 3 bytes a unit), fillings and gutters.
         qsizetype maximo = larguralinha;
         for (int j = 0; j < C; ++j)
             maximo += 3 * t[j].size();
         char* p = reservar(b, maximo);
-        for (int j = 0; j < C; ++j, ++t, ++n) {
+        for (int j = 0; j < C; ++j) {
             const qsizetype w = larguras[size_t(j) + 1];
-            if (j == 0 && *n > capprimeira) {
-                p = utf8(p, primeiros(*t, capprimeira));
-            } else if (j > 0 && *n >= maxletra && *n > 0) {
-                p = utf8(p, primeiros(*t, maxletra));
+            const qsizetype comprimento = caracteres(t[j]);
+            if (j == 0 && comprimento > capprimeira) {
+                p = utf8(p, primeiros(t[j], capprimeira));
+            } else if (j > 0 && comprimento >= maxletra && comprimento > 0) {
+                p = utf8(p, primeiros(t[j], maxletra));
             } else {
-                p = utf8(p, *t);
-                p = espacos(p, w - *n);
+                p = utf8(p, t[j]);
+                p = espacos(p, w - comprimento);
             }
             p = literal(p, "  ");
         }
@@ -306,6 +316,7 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
 bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QString&, const QString&, const QString&)
 {
     m_escritacompleta = true;
+    m_ritmo.invalidate();
     const int R = ListView.linhas();
     if (R <= 0)
         return false;
@@ -323,10 +334,13 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
     b.p = literal(reservar(b, 8), "</tr>\r\n");
 
     int ultimo = -1;
+    std::vector<QString> fila(size_t(std::max(C, 1)));
     for (int r = 1; r <= R; ++r) {
         b.p = literal(reservar(b, 8), "<tr>\r\n");
+        if (C > 0)
+            ListView.lerlinha(r, fila.data());
         for (int j = 0; j < C; ++j) {
-            const QString t = j == 0 ? ListView.texto(r) : ListView.subitem(r, j);
+            const QString& t = fila[size_t(j)];
             char* p = reservar(b, maxhtml * t.size() + 32);
             p = literal(p, "<td nowrap>");
             p = utf8html(p, t);

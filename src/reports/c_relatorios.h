@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -49,6 +50,7 @@ private:
     QIODevice* m_saida = nullptr;
     QList<qint16> m_larguras; // index 1..C; entry 0 unused
     QPointer<QObject> m_barra;
+    QElapsedTimer m_ritmo; // since the bar was last painted
     bool m_tembarra = false;
     bool m_escritacompleta = true;
     QString m_letra = QStringLiteral("*");

@@ -15,4 +15,13 @@ public:
     virtual QString texto(int linha) const = 0;
     // The cell of column j + 1; a cell never set reads as empty text.
     virtual QString subitem(int linha, int j) const = 0;
+
+    // Every cell of the row into destino[0 .. colunas() - 1]. A reader going through many rows keeps the same
+    // texts from row to row, so a list that can write into their room spares an allocation per cell.
+    virtual void lerlinha(int linha, QString* destino) const
+    {
+        const int c = colunas();
+        for (int j = 0; j < c; ++j)
+            destino[j] = j == 0 ? texto(linha) : subitem(linha, j);
+    }
 };
