@@ -63,6 +63,7 @@ private slots:
     void dates_and_counts_read_as_everywhere();
     void refills_replace_every_row();
     void fewer_rows_than_counted();
+    void rows_read_into_the_same_texts();
 };
 
 void tst_modelolista::headings_are_kept_exactly_data()
@@ -163,6 +164,36 @@ void tst_modelolista::fewer_rows_than_counted()
     QCOMPARE(m.celula(1, 0), QStringLiteral("não é data"));
     QCOMPARE(m.celula(1, 1), QStringLiteral("texto cru"));
     QCOMPARE(m.celula(1, 2), QString());
+}
+
+void tst_modelolista::rows_read_into_the_same_texts()
+{
+    // Rows of every shape one after another through the same three texts: a long cell followed by a short one,
+    // a raw data with no count, an empty heading. Copies taken of an earlier row must keep their texts.
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    m.iniciarcarga(hoje);
+    m.acrescentar(1, QStringLiteral("0001/01/01"), QStringLiteral("um título bem comprido 😀 com \"aspas\""));
+    m.acrescentar(2, QStringLiteral("2026/03/15"), QString());
+    m.acrescentar(3, QStringLiteral("não é data"), QStringLiteral("texto cru"));
+    m.acrescentar(4, QStringLiteral("2026/03/16"), QStringLiteral("b"));
+    m.acrescentar(5, QStringLiteral("9999/12/31"), QStringLiteral("c"));
+    m.concluircarga();
+
+    QString textos[3];
+    QList<QStringList> copias;
+    for (int r = 1; r <= m.linhas(); ++r) {
+        m.lerlinha(r, textos);
+        copias.append({textos[0], textos[1], textos[2]});
+    }
+    QCOMPARE(copias.size(), m.linhas());
+    for (int r = 1; r <= m.linhas(); ++r)
+        QCOMPARE(copias[r - 1], (QStringList{m.texto(r), m.subitem(r, 1), m.subitem(r, 2)}));
+    QCOMPARE(copias[2], (QStringList{QStringLiteral("não é data"), QStringLiteral("texto cru"), QString()}));
+
+    // A row outside the list reads as empty cells, as its cells do one by one.
+    m.lerlinha(m.linhas() + 1, textos);
+    QCOMPARE((QStringList{textos[0], textos[1], textos[2]}), (QStringList{QString(), QString(), QString()}));
 }
 
 QUOPLA_TEST_MAIN(tst_modelolista)
