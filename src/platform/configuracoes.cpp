@@ -30,7 +30,11 @@ void gravar(const QString& secao, const QString& chave, const QString& texto)
     {
         QSettings s(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(aplicativo),
                     QLatin1String(aplicativo));
-        s.setValue(caminho(secao, chave), texto);
+        const QString onde = caminho(secao, chave);
+        // Rewriting the same text would only cost a synchronous flush of the whole file to disk.
+        const QVariant atual = s.value(onde);
+        if (atual.userType() != QMetaType::QString || atual.toString() != texto)
+            s.setValue(onde, texto);
     }
     if (observador)
         observador(secao, chave, texto);
