@@ -15,8 +15,17 @@ constexpr quint32 caracteresporbloco = 1u << 18;
 // per cell dominated their time.
 void escreverdata(qint32 juliano, QString& t)
 {
-    int ano = 0, mes = 0, dia = 0;
-    QDate::fromJulianDay(juliano).getDate(&ano, &mes, &dia);
+    // The Julian day taken apart by the usual civil-calendar arithmetic (proleptic Gregorian, as QDate), in
+    // eras of 400 years counted from 1 March of year 0.
+    const qint64 z = qint64(juliano) - 1721120;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 diaera = z - era * 146097;
+    const qint64 anoera = (diaera - diaera / 1460 + diaera / 36524 - diaera / 146096) / 365;
+    const qint64 diaano = diaera - (365 * anoera + anoera / 4 - anoera / 100);
+    const qint64 mp = (5 * diaano + 2) / 153;
+    const int dia = int(diaano - (153 * mp + 2) / 5 + 1);
+    const int mes = int(mp < 10 ? mp + 3 : mp - 9);
+    const qint64 ano = anoera + era * 400 + (mes <= 2 ? 1 : 0);
     if (ano < 1 || ano > 9999) {
         t = datas::textoexibicao(QDate::fromJulianDay(juliano));
         return;

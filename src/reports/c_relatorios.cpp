@@ -80,8 +80,17 @@ char* espacos(char* p, qsizetype n)
 // At most 3 bytes for each UTF-16 unit; a lone surrogate becomes U+FFFD.
 char* utf8(char* p, QStringView t)
 {
+    // Dates, day counts and most headings are plain ASCII, copied here byte for byte; the encoder takes over
+    // from the first other character.
+    const char16_t* s = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    for (; i < n && s[i] < 0x80; ++i)
+        p[i] = char(s[i]);
+    if (i == n)
+        return p + n;
     static thread_local QStringEncoder codificador(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    return codificador.appendToBuffer(p, t);
+    return codificador.appendToBuffer(p + i, t.sliced(i));
 }
 
 // The longest escape is "&quot;", 6 bytes for one unit.

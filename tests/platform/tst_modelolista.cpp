@@ -110,6 +110,16 @@ void tst_modelolista::dates_and_counts_read_as_everywhere_data()
                               << QStringLiteral("-374813 Days");
     QTest::newRow("year 9999") << QStringLiteral("9999/12/31") << QStringLiteral("31/12/9999")
                                << QStringLiteral("2912369 Days");
+    QTest::newRow("leap day 2000") << QStringLiteral("2000/02/29") << QStringLiteral("29/02/2000")
+                                   << QStringLiteral("-9511 Days");
+    QTest::newRow("after 1900's february") << QStringLiteral("1900/03/01") << QStringLiteral("01/03/1900")
+                                           << QStringLiteral("-46035 Days");
+    QTest::newRow("leap day 1600") << QStringLiteral("1600/02/29") << QStringLiteral("29/02/1600")
+                                   << QStringLiteral("-155608 Days");
+    QTest::newRow("end of 2100's february") << QStringLiteral("2100/02/28") << QStringLiteral("28/02/2100")
+                                            << QStringLiteral("27013 Days");
+    QTest::newRow("new year's eve") << QStringLiteral("2024/12/31") << QStringLiteral("31/12/2024")
+                                    << QStringLiteral("-439 Days");
 }
 
 void tst_modelolista::dates_and_counts_read_as_everywhere()
