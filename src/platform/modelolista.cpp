@@ -17,19 +17,18 @@ void escreverdata(qint32 juliano, QString& t)
 {
     // The Julian day taken apart by the usual civil-calendar arithmetic (proleptic Gregorian, as QDate), in
     // eras of 400 years counted from 1 March of year 0.
-    const qint64 z = qint64(juliano) - 1721120;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 diaera = z - era * 146097;
-    const qint64 anoera = (diaera - diaera / 1460 + diaera / 36524 - diaera / 146096) / 365;
-    const qint64 diaano = diaera - (365 * anoera + anoera / 4 - anoera / 100);
-    const qint64 mp = (5 * diaano + 2) / 153;
-    const int dia = int(diaano - (153 * mp + 2) / 5 + 1);
-    const int mes = int(mp < 10 ? mp + 3 : mp - 9);
-    const qint64 ano = anoera + era * 400 + (mes <= 2 ? 1 : 0);
-    if (ano < 1 || ano > 9999) {
+    if (juliano < 1721426 || juliano > 5373484) { // outside 1 January 1 to 31 December 9999
         t = datas::textoexibicao(QDate::fromJulianDay(juliano));
         return;
     }
+    const quint32 diaera = quint32(juliano - 1721120) % 146097;
+    const quint32 era = quint32(juliano - 1721120) / 146097;
+    const quint32 anoera = (diaera - diaera / 1460 + diaera / 36524 - diaera / 146096) / 365;
+    const quint32 diaano = diaera - (365 * anoera + anoera / 4 - anoera / 100);
+    const quint32 mp = (5 * diaano + 2) / 153;
+    const int dia = int(diaano - (153 * mp + 2) / 5 + 1);
+    const int mes = int(mp < 10 ? mp + 3 : mp - 9);
+    const int ano = int(anoera + era * 400 + (mes <= 2 ? 1 : 0));
     t.resize(10);
     char16_t* p = reinterpret_cast<char16_t*>(t.data());
     p[0] = char16_t(u'0' + dia / 10);
