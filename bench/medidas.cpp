@@ -16,11 +16,13 @@
 #include "platform/pastas.h"
 #include "platform/relogio.h"
 #include "store/conjuntoregistros.h"
+#include "store/copiaseguranca.h"
 #include "store/datas.h"
 #include "store/modgeral.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
@@ -537,6 +539,14 @@ void bancada::medirarranque(qint64 n, const QString& pasta, const QList<int>& vi
         QList<double> tjanela, tvazia, tvaziadupla, tconstrucao, tpiso;
         qint64 linhas = 0;
         escolhervisao(v);
+        // A later start of the day, as most are. The first start of a day also checks every page of the file and
+        // takes the daily backup: timed here once, apart.
+        pastas::definirprograma(pasta);
+        QFile::remove(copiaseguranca::dehoje());
+        QElapsedTimer tcopia;
+        tcopia.start();
+        copiaseguranca::diaria();
+        const double copiams = double(tcopia.nsecsElapsed()) / 1e6;
         for (int i = 0; i < m_o.repeticoesprocesso; ++i) {
             QStringList s;
             tjanela << processo(m_o, {QStringLiteral("--filho-arranque"), pasta, QString::number(v)}, s);
@@ -553,6 +563,8 @@ void bancada::medirarranque(qint64 n, const QString& pasta, const QList<int>& vi
                                : QStringLiteral("start-up %1, empty reminder file").arg(QLatin1String(nomesvisoes[v]));
         m_tabela.append({n, nome, linhas, mediana(tjanela), mediana(tvazia),
                          QStringLiteral("process showing an empty QMainWindow + raw read"), meta});
+        m_tabela.append({n, QStringLiteral("  first start of a day: page check and daily backup (once)"), linhas,
+                         copiams, 0, QStringLiteral("before the window; later starts of the day skip it"), 0});
         m_tabela.append({n, QStringLiteral("  same, against the two reads start-up makes"), linhas, mediana(tjanela),
                          mediana(tvaziadupla), QStringLiteral("process showing an empty QMainWindow + raw read twice"),
                          0});

@@ -90,6 +90,12 @@ QString pasta()
     return QFileInfo(pastas::arquivobanco()).absolutePath() + QStringLiteral("/backups");
 }
 
+QString dehoje()
+{
+    return pasta() + QStringLiteral("/dados-") + relogio::hoje().toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".mdb");
+}
+
 QString diaria()
 {
     const QString arquivo = pastas::arquivobanco();
@@ -97,8 +103,7 @@ QString diaria()
         return QString(); // no reminders yet, or something the store reports when it opens
 
     const QString pastacopias = pasta();
-    const QString destino = pastacopias + QStringLiteral("/dados-") +
-                            relogio::hoje().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".mdb");
+    const QString destino = dehoje();
     if (QFileInfo::exists(destino))
         return QString();
     if (!QDir().mkpath(pastacopias))

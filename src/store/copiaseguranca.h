@@ -11,6 +11,9 @@ inline constexpr int mantidas = 7;
 // The folder of the copies of the current reminder file.
 QString pasta();
 
+// Today's copy of the current reminder file, whether or not it exists yet.
+QString dehoje();
+
 // Makes today's copy unless it exists: a consistent snapshot taken through the engine (never a plain file copy
 // of a file another program may be writing), checked before it is taken, written under a temporary name, flushed
 // to the disk and only then given its final name. Nothing is done when there is no reminder file yet. Returns an

@@ -1,6 +1,7 @@
 #include "store/modgeral.h"
 
 #include "platform/pastas.h"
+#include "store/copiaseguranca.h"
 #include "store/esquema.h"
 
 #include <QFileInfo>
@@ -34,8 +35,10 @@ bool executar(QSqlDatabase& banco, const QString& sql, QString& erro)
     return true;
 }
 
-// Files that passed the full check in this process, by absolute path. The full check reads every page, so it
-// runs once per file; later opens (every list load) only read the schema.
+// Files that passed the full check in this process, by absolute path. The full check reads every page (half a
+// second for a million reminders), so it runs once a day: today's backup is only taken after the same check has
+// passed, so a file with today's copy beside it was checked today. Otherwise it runs once per file and process;
+// later opens (every list load) only read the schema.
 QSet<QString>& verificados()
 {
     static QSet<QString> conjunto;
@@ -142,7 +145,8 @@ void conectarbanco()
     bool aberto = banco.open();
     if (!aberto)
         erro = descricao(banco.lastError());
-    else if (!verificados().contains(chave) && !verificarintegridade(banco, erro))
+    else if (!verificados().contains(chave) && !QFileInfo::exists(copiaseguranca::dehoje()) &&
+             !verificarintegridade(banco, erro))
         aberto = false;
     else if (!prepararesquema(banco, erro))
         aberto = false;
