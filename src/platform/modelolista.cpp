@@ -10,70 +10,6 @@ namespace {
 // store of a short list stays small.
 constexpr quint32 caracteresporbloco = 1u << 18;
 
-// The same texts as datas::textoexibicao and datas::contagemdias, written digit by digit into the caller's
-// text: the exporter and the printer ask for every cell of every row, and the general formatting and a new text
-// per cell dominated their time.
-void escreverdata(qint32 juliano, QString& t)
-{
-    // The Julian day taken apart by the usual civil-calendar arithmetic (proleptic Gregorian, as QDate), in
-    // eras of 400 years counted from 1 March of year 0.
-    if (juliano < 1721426 || juliano > 5373484) { // outside 1 January 1 to 31 December 9999
-        t = datas::textoexibicao(QDate::fromJulianDay(juliano));
-        return;
-    }
-    const quint32 diaera = quint32(juliano - 1721120) % 146097;
-    const quint32 era = quint32(juliano - 1721120) / 146097;
-    const quint32 anoera = (diaera - diaera / 1460 + diaera / 36524 - diaera / 146096) / 365;
-    const quint32 diaano = diaera - (365 * anoera + anoera / 4 - anoera / 100);
-    const quint32 mp = (5 * diaano + 2) / 153;
-    const int dia = int(diaano - (153 * mp + 2) / 5 + 1);
-    const int mes = int(mp < 10 ? mp + 3 : mp - 9);
-    const int ano = int(anoera + era * 400 + (mes <= 2 ? 1 : 0));
-    t.resize(10);
-    char16_t* p = reinterpret_cast<char16_t*>(t.data());
-    p[0] = char16_t(u'0' + dia / 10);
-    p[1] = char16_t(u'0' + dia % 10);
-    p[2] = u'/';
-    p[3] = char16_t(u'0' + mes / 10);
-    p[4] = char16_t(u'0' + mes % 10);
-    p[5] = u'/';
-    p[6] = char16_t(u'0' + ano / 1000);
-    p[7] = char16_t(u'0' + ano / 100 % 10);
-    p[8] = char16_t(u'0' + ano / 10 % 10);
-    p[9] = char16_t(u'0' + ano % 10);
-}
-
-void escrevercontagem(qint64 dias, QString& t)
-{
-    char16_t texto[32];
-    char16_t* fim = texto + 32;
-    const char16_t sufixo[] = u" Days";
-    char16_t* p = fim - 5;
-    std::copy_n(sufixo, 5, p);
-    quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
-    do {
-        *--p = char16_t(u'0' + n % 10);
-        n /= 10;
-    } while (n);
-    if (dias < 0)
-        *--p = u'-';
-    t.setUnicode(reinterpret_cast<const QChar*>(p), fim - p);
-}
-
-QString textoexibicao(qint32 juliano)
-{
-    QString t;
-    escreverdata(juliano, t);
-    return t;
-}
-
-QString contagemdias(qint64 dias)
-{
-    QString t;
-    escrevercontagem(dias, t);
-    return t;
-}
-
 } // namespace
 
 modelolista::modelolista(const QStringList& cabecalhos, QObject* parent)
@@ -175,11 +111,11 @@ QString modelolista::celula(int linha, int coluna) const
     const linhalista& l = m_linhas[size_t(linha)];
     switch (coluna) {
     case 0:
-        return l.dia == semdata ? m_databruta.value(linha) : textoexibicao(l.dia);
+        return l.dia == semdata ? m_databruta.value(linha) : datas::textoexibicao(QDate::fromJulianDay(l.dia));
     case 1:
         return QString(reinterpret_cast<const QChar*>(m_blocos[l.bloco].texto.get() + l.inicio), qsizetype(l.tamanho));
     case 2:
-        return l.dia == semdata ? QString() : contagemdias(qint64(l.dia) - m_hoje);
+        return l.dia == semdata ? QString() : datas::contagemdias(qint64(l.dia) - m_hoje);
     default:
         return QString();
     }
@@ -244,7 +180,7 @@ void modelolista::lerlinha(int linha, QString* destino) const
             if (l.dia == semdata)
                 t = m_databruta.value(linha - 1);
             else
-                escreverdata(l.dia, t);
+                datas::escreverexibicao(QDate::fromJulianDay(l.dia), t);
             break;
         case 1:
             t.setUnicode(reinterpret_cast<const QChar*>(m_blocos[l.bloco].texto.get() + l.inicio),
@@ -254,7 +190,7 @@ void modelolista::lerlinha(int linha, QString* destino) const
             if (l.dia == semdata)
                 t.resize(0);
             else
-                escrevercontagem(qint64(l.dia) - m_hoje, t);
+                datas::escrevercontagem(qint64(l.dia) - m_hoje, t);
             break;
         default:
             t.resize(0);

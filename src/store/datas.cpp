@@ -1,32 +1,36 @@
 #include "store/datas.h"
 
+#include <algorithm>
+
 namespace {
 
-// Lists format a date per row and per report line, so the texts are built by hand rather than through arg().
-void digitos(QChar*& p, int n, int largura)
+// Lists format a date per row and per report line, so the texts are written digit by digit into the caller's
+// text rather than through arg() and a new text per cell.
+void digitos(char16_t*& p, int n, int largura)
 {
     for (int i = largura - 1; i >= 0; --i) {
-        p[i] = QChar(u'0' + n % 10);
+        p[i] = char16_t(u'0' + n % 10);
         n /= 10;
     }
     p += largura;
 }
 
-QString montar(int primeiro, int largura1, int meio, int ultimo, int largura3)
+void montar(int primeiro, int largura1, int meio, int ultimo, int largura3, QString& t)
 {
-    if (primeiro < 0 || ultimo < 0 || primeiro > 9999 || ultimo > 9999) // years no one types; keep them exact
-        return QStringLiteral("%1/%2/%3")
-            .arg(primeiro, largura1, 10, QLatin1Char('0'))
-            .arg(meio, 2, 10, QLatin1Char('0'))
-            .arg(ultimo, largura3, 10, QLatin1Char('0'));
-    QString t(largura1 + 2 + 2 + largura3, Qt::Uninitialized);
-    QChar* p = t.data();
+    if (primeiro < 0 || ultimo < 0 || primeiro > 9999 || ultimo > 9999) { // years no one types; keep them exact
+        t = QStringLiteral("%1/%2/%3")
+                .arg(primeiro, largura1, 10, QLatin1Char('0'))
+                .arg(meio, 2, 10, QLatin1Char('0'))
+                .arg(ultimo, largura3, 10, QLatin1Char('0'));
+        return;
+    }
+    t.resize(largura1 + 2 + 2 + largura3);
+    char16_t* p = reinterpret_cast<char16_t*>(t.data());
     digitos(p, primeiro, largura1);
-    *p++ = QLatin1Char('/');
+    *p++ = u'/';
     digitos(p, meio, 2);
-    *p++ = QLatin1Char('/');
+    *p++ = u'/';
     digitos(p, ultimo, largura3);
-    return t;
 }
 
 // Parses a run of ASCII digits of length min..max starting at i; returns -1 when there is none.
@@ -55,22 +59,33 @@ bool barra(const QString& t, qsizetype& i)
 
 namespace datas {
 
-QString textoexibicao(const QDate& dia)
+void escreverexibicao(const QDate& dia, QString& destino)
 {
-    if (!dia.isValid())
-        return QString();
+    if (!dia.isValid()) {
+        destino.clear();
+        return;
+    }
     int a, m, d;
     dia.getDate(&a, &m, &d);
-    return montar(d, 2, m, a, 4);
+    montar(d, 2, m, a, 4, destino);
+}
+
+QString textoexibicao(const QDate& dia)
+{
+    QString t;
+    escreverexibicao(dia, t);
+    return t;
 }
 
 QString textoarmazenado(const QDate& dia)
 {
-    if (!dia.isValid())
-        return QString();
-    int a, m, d;
-    dia.getDate(&a, &m, &d);
-    return montar(a, 4, m, d, 2);
+    QString t;
+    if (dia.isValid()) {
+        int a, m, d;
+        dia.getDate(&a, &m, &d);
+        montar(a, 4, m, d, 2, t);
+    }
+    return t;
 }
 
 QDate lerexibicao(const QString& texto)
@@ -104,9 +119,27 @@ QDate lerarmazenado(const QString& texto)
     return QDate(a, m, d);
 }
 
+void escrevercontagem(qint64 dias, QString& destino)
+{
+    char16_t texto[32];
+    char16_t* fim = texto + 32;
+    char16_t* p = fim - 5;
+    std::copy_n(u" Days", 5, p);
+    quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
+    do {
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (dias < 0)
+        *--p = u'-';
+    destino.setUnicode(reinterpret_cast<const QChar*>(p), fim - p);
+}
+
 QString contagemdias(qint64 dias)
 {
-    return QString::number(dias) + QStringLiteral(" Days");
+    QString t;
+    escrevercontagem(dias, t);
+    return t;
 }
 
 } // namespace datas

@@ -8,6 +8,8 @@ namespace datas {
 
 // "dd/mm/yyyy": how dates are shown and typed.
 QString textoexibicao(const QDate& dia);
+// The same text written into the caller's text, so a list can reuse one text for every row.
+void escreverexibicao(const QDate& dia, QString& destino);
 // "yyyy/mm/dd": how dates are stored; its character order is the date order.
 QString textoarmazenado(const QDate& dia);
 
@@ -19,5 +21,6 @@ QDate lerarmazenado(const QString& texto);
 
 // "-3 Days", "0 Days", "5 Days".
 QString contagemdias(qint64 dias);
+void escrevercontagem(qint64 dias, QString& destino);
 
 } // namespace datas
