@@ -120,6 +120,17 @@ bool esperarpintura(const contapinturas& c, int antes)
     return c.pinturas > antes;
 }
 
+// The main window as the program shows it, returned once its list has been painted.
+frmprincipal* abrirjanela()
+{
+    auto* janela = new frmprincipal;
+    contapinturas pinturas;
+    janela->lstlista()->viewport()->installEventFilter(&pinturas);
+    janela->show();
+    esperarpintura(pinturas, 0);
+    return janela;
+}
+
 // The statement of a view as a plain reader writes it: the same three fields, the same bound days.
 struct leitura {
     QString sql;
@@ -269,11 +280,7 @@ int filhovazia(const QString& pasta, int v, int vezes)
 int filhomemoria(const QString& pasta)
 {
     pastas::definirprograma(pasta);
-    auto* janela = new frmprincipal;
-    contapinturas pinturas;
-    janela->lstlista()->viewport()->installEventFilter(&pinturas);
-    janela->show();
-    esperarpintura(pinturas, 0);
+    frmprincipal* janela = abrirjanela();
     sair(QStringLiteral("%1 %2 %3")
              .arg(kbdestatus("VmHWM"))
              .arg(kbdestatus("VmRSS"))
@@ -285,11 +292,7 @@ int filhoperfil(const QString& pasta, int v, int vezes)
 {
     pastas::definirprograma(pasta);
     escolhervisao(visoes::hoje);
-    auto* janela = new frmprincipal;
-    contapinturas pinturas;
-    janela->lstlista()->viewport()->installEventFilter(&pinturas);
-    janela->show();
-    esperarpintura(pinturas, 0);
+    frmprincipal* janela = abrirjanela();
     escolhervisao(v);
     QList<double> t;
     for (int i = 0; i < vezes; ++i)
@@ -372,11 +375,7 @@ void bancada::medirtamanho(qint64 n, const QString& pasta)
 {
     pastas::definirprograma(pasta);
     escolhervisao(visoes::hoje);
-    auto* janela = new frmprincipal;
-    contapinturas pinturas;
-    janela->lstlista()->viewport()->installEventFilter(&pinturas);
-    janela->show();
-    esperarpintura(pinturas, 0);
+    frmprincipal* janela = abrirjanela();
 
     QSqlDatabase piso = abrirpiso(pasta, QStringLiteral("piso"));
     modelolista* modelo = janela->lstlista()->modelo();
