@@ -108,8 +108,16 @@ namespace gerador {
 QString preparar(const QString& base, qint64 n, quint64 semente, const QDate& hoje, QString& erro)
 {
     const QString nome = QStringLiteral("%1/n%2-s%3-%4").arg(base).arg(n).arg(semente).arg(hoje.toString(u"yyyyMMdd"));
-    if (QFile::exists(nome + QStringLiteral("/dados.mdb")))
+    if (QFile::exists(nome + QStringLiteral("/dados.mdb"))) {
+        // One open through the store brings a file made by an earlier build to the current schema (its
+        // indexes) before anything is timed.
+        const QString anterior = pastas::programa();
+        pastas::definirprograma(nome);
+        modgeral::conectarbanco();
+        modgeral::liberar();
+        pastas::definirprograma(anterior);
         return nome;
+    }
 
     // Built aside and renamed when complete, so an interrupted run never leaves a short file in the cache.
     const QString parcial = nome + QStringLiteral(".parcial");

@@ -18,6 +18,7 @@
 #include "store/conjuntoregistros.h"
 #include "store/copiaseguranca.h"
 #include "store/datas.h"
+#include "store/esquema.h"
 #include "store/modgeral.h"
 
 #include <QApplication>
@@ -141,7 +142,7 @@ leitura leituradavisao(int v)
 {
     const QString campos = QStringLiteral("SELECT id, data, titulo FROM lembrete");
     if (v == visoes::todos)
-        return {campos, {}};
+        return {campos + QStringLiteral(" ORDER BY id"), {}};
     if (v == visoes::hoje || v == visoes::amanha)
         return {campos + QStringLiteral(" WHERE data = ?"),
                 {datas::textoarmazenado(visoes::primeirodia(v, hojebench))}};
@@ -209,8 +210,8 @@ QStringList plano(const QSqlDatabase& banco, const QString& sql, const QVariantL
 bool usaindicedata(const QStringList& detalhes)
 {
     for (const QString& d : detalhes)
-        if (d.contains(QStringLiteral("USING INDEX ix_lembrete_data")) ||
-            d.contains(QStringLiteral("USING COVERING INDEX ix_lembrete_data")))
+        if (d.contains(QStringLiteral("USING INDEX ") + QLatin1String(esquema::indicedata)) ||
+            d.contains(QStringLiteral("USING COVERING INDEX ") + QLatin1String(esquema::indicedata)))
             return true;
     return false;
 }

@@ -1,15 +1,22 @@
 #pragma once
 
 // The reminder table. Each reminder carries an integer key so that Edit and Remove reach exactly the row the
-// user picked, whatever its title; dates are kept as "yyyy/mm/dd" text and the index on them serves the views.
+// user picked, whatever its title; dates are kept as "yyyy/mm/dd" text.
 namespace esquema {
 
 inline constexpr const char* tabela = "lembrete";
-inline constexpr const char* indicedata = "ix_lembrete_data";
 
 // "IF NOT EXISTS": two copies of the program started together on a first run both find no table.
 inline constexpr const char* criartabela =
     "CREATE TABLE IF NOT EXISTS lembrete (id INTEGER PRIMARY KEY, data TEXT, titulo TEXT, descricao TEXT)";
-inline constexpr const char* criarindice = "CREATE INDEX IF NOT EXISTS ix_lembrete_data ON lembrete (data)";
+
+// The views read the key, the date and the heading of a range of days. With the heading in the index they are
+// answered from the index alone, a few neighbouring pages, instead of one page of the table per reminder. The key
+// comes before the heading so that the reminders of a day keep the order they were added in.
+inline constexpr const char* indicedata = "ix_lembrete_datatitulo";
+inline constexpr const char* criarindice =
+    "CREATE INDEX IF NOT EXISTS ix_lembrete_datatitulo ON lembrete (data, id, titulo)";
+// The date-only index of earlier files, which the one above replaces.
+inline constexpr const char* indiceantigo = "ix_lembrete_data";
 
 } // namespace esquema

@@ -17,9 +17,9 @@ QString descricao(const QSqlError& erro)
     return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
 }
 
-void abrir(const QString& condicao, const QVariantList& valores)
+void abrir(const QString& condicao, const QVariantList& valores, const QString& ordem = QString())
 {
-    const QString sql = QLatin1String(campos) + condicao;
+    const QString sql = QLatin1String(campos) + condicao + ordem;
     const QString contagem = QStringLiteral("SELECT count(*) FROM lembrete") + condicao;
     modgeral::registros.reset();
     modgeral::registros = std::make_unique<conjuntoregistros>(modgeral::conexao(), contagem, sql, valores);
@@ -55,7 +55,8 @@ namespace lembretes {
 
 void abrirtodos()
 {
-    abrir(QString(), {});
+    // In the order they were added: left to itself the engine would read the smaller date index instead.
+    abrir(QString(), {}, QStringLiteral(" ORDER BY id"));
 }
 
 void abrirdia(const QDate& dia)

@@ -72,6 +72,22 @@ bool verificarintegridade(QSqlDatabase& banco, QString& erro)
     return true;
 }
 
+// Builds the views' index, and drops the one it replaces, in one transaction. Only speed depends on it: a file
+// that cannot take it now (read-only, or another copy of the program writing) is used as it is, and the next open
+// tries again.
+void prepararindice(QSqlDatabase& banco, bool antigo)
+{
+    if (!banco.transaction())
+        return;
+    QString erro;
+    if (executar(banco, QLatin1String(esquema::criarindice), erro) &&
+        (!antigo || executar(banco, QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(esquema::indiceantigo),
+                             erro)) &&
+        banco.commit())
+        return;
+    banco.rollback();
+}
+
 // A junk file opens fine and fails only at the first schema read, so read the schema before trusting it; only
 // then create what a first run lacks.
 bool prepararesquema(QSqlDatabase& banco, QString& erro)
@@ -83,10 +99,12 @@ bool prepararesquema(QSqlDatabase& banco, QString& erro)
     }
     bool tabela = false;
     bool indice = false;
+    bool antigo = false;
     while (q.next()) {
         const QString nome = q.value(0).toString();
         tabela = tabela || nome.compare(QLatin1String(esquema::tabela), Qt::CaseInsensitive) == 0;
         indice = indice || nome.compare(QLatin1String(esquema::indicedata), Qt::CaseInsensitive) == 0;
+        antigo = antigo || nome.compare(QLatin1String(esquema::indiceantigo), Qt::CaseInsensitive) == 0;
     }
     if (q.lastError().isValid()) {
         erro = descricao(q.lastError());
@@ -99,8 +117,8 @@ bool prepararesquema(QSqlDatabase& banco, QString& erro)
         return false;
     if (!tabela && !executar(banco, QLatin1String(esquema::criartabela), erro))
         return false;
-    if (!indice && !executar(banco, QLatin1String(esquema::criarindice), erro))
-        return false;
+    if (!indice || antigo)
+        prepararindice(banco, antigo);
     return true;
 }
 

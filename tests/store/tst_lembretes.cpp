@@ -47,6 +47,7 @@ private slots:
     void conexaofalha_data();
     void conexaofalha();
     void arquivobloqueado();
+    void arquivoanteriorganhaindice();
 
 private:
     std::unique_ptr<ambienteteste> amb;
@@ -81,11 +82,13 @@ void tst_lembretes::primeiraexecucaocriaarquivoetabela()
     QVERIFY(chave > 0);
     QCOMPARE(amb->conteudo(), QStringList{QStringLiteral("2026/03/15|Dentist|")});
 
-    // The views filter on the date column; its index must exist from the first run on.
+    // The views filter on the date column; from the first run on they are answered from its index alone.
     QSqlQuery q(modgeral::conexao());
-    QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM lembrete WHERE data BETWEEN '1' AND '2'")));
+    QVERIFY(q.exec(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT id, data, titulo FROM lembrete WHERE data BETWEEN '1' AND '2'")));
     QVERIFY(q.next());
-    QVERIFY2(q.value(3).toString().contains(QLatin1String("ix_lembrete_data")), qPrintable(q.value(3).toString()));
+    QVERIFY2(q.value(3).toString().contains(QLatin1String("COVERING INDEX ix_lembrete_datatitulo")),
+             qPrintable(q.value(3).toString()));
 }
 
 void tst_lembretes::intervalo_data()
@@ -306,6 +309,53 @@ void tst_lembretes::arquivobloqueado()
     outro = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     QCOMPARE(amb->conteudo(), QStringList{"2026/03/15|kept|"});
+}
+
+// A file made before the views' index held the heading: it is brought up to date on an open that can write,
+// and used as it is, every row listed, while another program keeps it from being written.
+void tst_lembretes::arquivoanteriorganhaindice()
+{
+    QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+    outro.setDatabaseName(amb->banco());
+    QVERIFY(outro.open());
+    const auto indices = [&outro] {
+        QSqlQuery q(outro);
+        q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"));
+        QStringList r;
+        while (q.next())
+            r.append(q.value(0).toString());
+        return r;
+    };
+    {
+        QSqlQuery q(outro);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE lembrete (id INTEGER PRIMARY KEY, data TEXT, titulo TEXT, "
+                                      "descricao TEXT)")));
+        QVERIFY(q.exec(QStringLiteral("CREATE INDEX ix_lembrete_data ON lembrete (data)")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES "
+                                      "('2026/03/20', 'late', ''), ('2026/03/15', 'early', ''), "
+                                      "('2026/03/17', 'middle', '')")));
+        QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    }
+    modgeral::definiresperabloqueio(50);
+    modgeral::conectarbanco();
+    QVERIFY2(amb->caixas.isEmpty(), qPrintable(mensagens().join(u'\n')));
+    lembretes::abririntervalo(QDate(2026, 3, 15), QDate(2026, 3, 20));
+    QCOMPARE(titulos(), (QStringList{"early", "middle", "late"}));
+    QCOMPARE(indices(), QStringList{"ix_lembrete_data"});
+
+    QVERIFY(QSqlQuery(outro).exec(QStringLiteral("ROLLBACK")));
+    modgeral::conectarbanco();
+    QVERIFY(amb->caixas.isEmpty());
+    QCOMPARE(indices(), QStringList{"ix_lembrete_datatitulo"});
+    // "All" keeps the order the reminders were added in, not the index's.
+    lembretes::abrirtodos();
+    QCOMPARE(titulos(), (QStringList{"late", "early", "middle"}));
+    lembretes::abririntervalo(QDate(2026, 3, 15), QDate(2026, 3, 20));
+    QCOMPARE(titulos(), (QStringList{"early", "middle", "late"}));
+
+    outro.close();
+    outro = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
 }
 
 QUOPLA_TEST_MAIN(tst_lembretes)
