@@ -10,6 +10,18 @@ namespace {
 // store of a short list stays small.
 constexpr quint32 caracteresporbloco = 1u << 18;
 
+// The length of a day count's text: its sign, its digits and " Days".
+qsizetype algarismoscontagem(qint64 dias)
+{
+    quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
+    qsizetype tamanho = (dias < 0 ? 1 : 0) + 5;
+    do {
+        ++tamanho;
+        n /= 10;
+    } while (n);
+    return tamanho;
+}
+
 } // namespace
 
 modelolista::modelolista(const QStringList& cabecalhos, QObject* parent)
@@ -194,6 +206,33 @@ void modelolista::lerlinha(int linha, QString* destino) const
             break;
         default:
             t.resize(0);
+        }
+    }
+}
+
+void modelolista::comprimentos(int linha, QString* /*rascunho*/, qsizetype* destino) const
+{
+    const int c = colunas();
+    if (linha < 1 || linha > int(m_linhas.size())) {
+        for (int j = 0; j < c; ++j)
+            destino[j] = 0;
+        return;
+    }
+    const linhalista& l = m_linhas[size_t(linha - 1)];
+    for (int j = 0; j < c; ++j) {
+        switch (j) {
+        case 0:
+            // A stored date always has a four-digit year, so its "dd/mm/yyyy" form is ten characters.
+            destino[j] = l.dia == semdata ? caracteres(m_databruta.value(linha - 1)) : 10;
+            break;
+        case 1:
+            destino[j] = caracteres(QStringView(m_blocos[l.bloco].texto.get() + l.inicio, qsizetype(l.tamanho)));
+            break;
+        case 2:
+            destino[j] = l.dia == semdata ? 0 : algarismoscontagem(qint64(l.dia) - m_hoje);
+            break;
+        default:
+            destino[j] = 0;
         }
     }
 }

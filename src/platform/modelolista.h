@@ -42,6 +42,7 @@ public:
     QString texto(int linha) const override;
     QString subitem(int linha, int j) const override;
     void lerlinha(int linha, QString* destino) const override;
+    void comprimentos(int linha, QString* rascunho, qsizetype* destino) const override;
 
     // The text of a cell, 0-based row and column.
     QString celula(int linha, int coluna) const;

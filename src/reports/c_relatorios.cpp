@@ -3,13 +3,16 @@
 #include "reports/fontelista.h"
 
 #include <QIODevice>
-#include <QStringEncoder>
 #include <QStringView>
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -23,21 +26,7 @@ constexpr qint64 intervalopintura = 40;
 // Lengths and cuts count characters, so a character outside the basic plane counts once and is never split.
 qsizetype caracteres(QStringView s)
 {
-    const char16_t* p = s.utf16();
-    const qsizetype n = s.size();
-    // Most texts hold no surrogate at all; this count is one simple pass the compiler can vectorise.
-    qsizetype altos = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        altos += (p[i] & 0xFC00) == 0xD800;
-    if (altos == 0)
-        return n;
-    qsizetype pares = 0;
-    for (qsizetype i = 0; i + 1 < n; ++i)
-        if (QChar::isHighSurrogate(p[i]) && QChar::isLowSurrogate(p[i + 1])) {
-            ++pares;
-            ++i;
-        }
-    return n - pares;
+    return fontelista::caracteres(s);
 }
 
 QStringView primeiros(QStringView s, qsizetype n)
@@ -77,46 +66,103 @@ char* espacos(char* p, qsizetype n)
     return p + n;
 }
 
-// At most 3 bytes for each UTF-16 unit; a lone surrogate becomes U+FFFD.
-char* utf8(char* p, QStringView t)
+// UTF-8 straight from the UTF-16 units, in one pass: at most 3 bytes a unit (a surrogate pair, two units, makes
+// 4). A lone surrogate becomes U+FFFD. The HTML form also writes the four characters that would start markup as
+// their entities; the longest, "&quot;", takes 6 bytes for one unit.
+// Surrogates and, in HTML, the characters that would start markup take the slow way.
+template <bool html> bool incomum(char16_t c)
 {
-    // Dates, day counts and most headings are plain ASCII, copied here byte for byte; the encoder takes over
-    // from the first other character.
-    const char16_t* s = t.utf16();
-    const qsizetype n = t.size();
-    qsizetype i = 0;
-    for (; i < n && s[i] < 0x80; ++i)
-        p[i] = char(s[i]);
-    if (i == n)
-        return p + n;
-    static thread_local QStringEncoder codificador(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    return codificador.appendToBuffer(p + i, t.sliced(i));
+    if ((c & 0xF800) == 0xD800)
+        return true;
+    if constexpr (html) {
+        constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') |
+                                     (quint64(1) << '"');
+        return c <= u'>' && ((quint64(1) << c) & marcacao);
+    }
+    return false;
 }
 
-// The longest escape is "&quot;", 6 bytes for one unit.
+// One unit, or a surrogate pair, at s; returns past what it read. Headings mix scripts from one character to
+// the next, so the common case picks its bytes without branching on the character's size: it writes three and
+// keeps one, two or three, which the room taken (three bytes a unit at least) always allows.
+template <bool html> const char16_t* codificarum(char*& p, const char16_t* s, const char16_t* fim)
+{
+    const char16_t c = *s++;
+    if (!incomum<html>(c)) {
+        const unsigned u = c;
+        const unsigned doisoumais = u >= 0x80;
+        const unsigned tres = u >= 0x800;
+        const unsigned primeiro = tres ? 0xE0 | (u >> 12) : doisoumais ? 0xC0 | (u >> 6) : u;
+        const unsigned segundo = tres ? 0x80 | ((u >> 6) & 0x3F) : 0x80 | (u & 0x3F);
+        p[0] = char(primeiro);
+        p[1] = char(segundo);
+        p[2] = char(0x80 | (u & 0x3F));
+        p += 1 + doisoumais + tres;
+    } else if (c == u'<') {
+        p = literal(p, "&lt;");
+    } else if (c == u'>') {
+        p = literal(p, "&gt;");
+    } else if (c == u'&') {
+        p = literal(p, "&amp;");
+    } else if (c == u'"') {
+        p = literal(p, "&quot;");
+    } else if (QChar::isHighSurrogate(c) && s < fim && QChar::isLowSurrogate(*s)) {
+        const char32_t u = QChar::surrogateToUcs4(c, *s++);
+        *p++ = char(0xF0 | (u >> 18));
+        *p++ = char(0x80 | ((u >> 12) & 0x3F));
+        *p++ = char(0x80 | ((u >> 6) & 0x3F));
+        *p++ = char(0x80 | (u & 0x3F));
+    } else {
+        // A lone surrogate.
+        p = literal(p, "\xEF\xBF\xBD");
+    }
+    return s;
+}
+
+template <bool html> char* codificar(char* p, QStringView t)
+{
+    const char16_t* s = t.utf16();
+    const char16_t* const fim = s + t.size();
+#ifdef __SSE2__
+    // Eight units at a time where they are plain ASCII with nothing to escape, as dates, counts and most of
+    // every heading are: narrowed to bytes in one step. Eight that are not go one by one.
+    const __m128i naoascii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (fim - s >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i simples = _mm_cmpeq_epi16(_mm_and_si128(v, naoascii), zero);
+        if constexpr (html) {
+            const __m128i marcacao = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('<')), _mm_cmpeq_epi16(v, _mm_set1_epi16('>'))),
+                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('&')), _mm_cmpeq_epi16(v, _mm_set1_epi16('"'))));
+            simples = _mm_andnot_si128(marcacao, simples);
+        }
+        if (_mm_movemask_epi8(simples) == 0xFFFF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+            p += 8;
+            s += 8;
+            continue;
+        }
+        // A pair may end one unit past these eight.
+        for (const char16_t* limite = s + 8; s < limite;)
+            s = codificarum<html>(p, s, fim);
+    }
+#endif
+    while (s < fim)
+        s = codificarum<html>(p, s, fim);
+    return p;
+}
+
+char* utf8(char* p, QStringView t)
+{
+    return codificar<false>(p, t);
+}
+
 constexpr qsizetype maxhtml = 6;
 
 char* utf8html(char* p, QStringView t)
 {
-    const char16_t* s = t.utf16();
-    const qsizetype n = t.size();
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c != u'<' && c != u'>' && c != u'&' && c != u'"')
-            continue;
-        p = utf8(p, t.sliced(inicio, i - inicio));
-        if (c == u'<')
-            p = literal(p, "&lt;");
-        else if (c == u'>')
-            p = literal(p, "&gt;");
-        else if (c == u'&')
-            p = literal(p, "&amp;");
-        else
-            p = literal(p, "&quot;");
-        inicio = i + 1;
-    }
-    return utf8(p, t.sliced(inicio));
+    return codificar<true>(p, t);
 }
 
 } // namespace
@@ -258,14 +304,16 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
         cabecalhos.append(ListView.cabecalho(i));
         m_larguras[i] = largura16(caracteres(cabecalhos.last()));
     }
-    // The texts are read again for the writing pass: two reads into the same few texts cost less than keeping
-    // every cell of a long list.
+    // The widths need only the cells' lengths, which a list may give without making the texts; the writing pass
+    // reads the texts themselves into the same few strings. Two reads cost less than keeping every cell of a long
+    // list.
     std::vector<QString> fila(size_t(std::max(C, 1)));
     QString* const t = fila.data();
+    std::vector<qsizetype> medidas(size_t(std::max(C, 1)));
     for (int r = 1; r <= R && C > 0; ++r) {
-        ListView.lerlinha(r, t);
+        ListView.comprimentos(r, t, medidas.data());
         for (int j = 0; j < C; ++j)
-            ajustarcomprimento(caracteres(t[j]), j + 1, j == 0 ? capprimeira : maxletra);
+            ajustarcomprimento(medidas[size_t(j)], j + 1, j == 0 ? capprimeira : maxletra);
     }
     std::vector<qsizetype> larguras(size_t(C) + 1, 0);
     qsizetype larguralinha = 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // What the exporter and the printer read of a list: header texts and rows of cell texts, all counted from 1.
 // The main list and a plain in-memory table both offer it.
@@ -18,10 +19,13 @@ public:
 
     // Every cell of the row into destino[0 .. colunas() - 1]. A reader going through many rows keeps the same
     // texts from row to row, so a list that can write into their room spares an allocation per cell.
-    virtual void lerlinha(int linha, QString* destino) const
-    {
-        const int c = colunas();
-        for (int j = 0; j < c; ++j)
-            destino[j] = j == 0 ? texto(linha) : subitem(linha, j);
-    }
+    virtual void lerlinha(int linha, QString* destino) const;
+
+    // The length in characters of every cell of the row into destino[0 .. colunas() - 1], for a reader that
+    // only measures. A list that knows its lengths answers without making the texts; otherwise the row is read
+    // into rascunho (colunas() texts) and counted.
+    virtual void comprimentos(int linha, QString* rascunho, qsizetype* destino) const;
+
+    // Characters, not UTF-16 units: a character outside the basic plane counts once.
+    static qsizetype caracteres(QStringView s);
 };

@@ -185,25 +185,33 @@ void tst_modelolista::rows_read_into_the_same_texts()
     m.iniciarcarga(hoje);
     m.acrescentar(1, QStringLiteral("0001/01/01"), QStringLiteral("um título bem comprido 😀 com \"aspas\""));
     m.acrescentar(2, QStringLiteral("2026/03/15"), QString());
-    m.acrescentar(3, QStringLiteral("não é data"), QStringLiteral("texto cru"));
+    m.acrescentar(3, QStringLiteral("não é data 🎂"), QStringLiteral("texto cru"));
     m.acrescentar(4, QStringLiteral("2026/03/16"), QStringLiteral("b"));
     m.acrescentar(5, QStringLiteral("9999/12/31"), QStringLiteral("c"));
     m.concluircarga();
 
     QString textos[3];
+    QString rascunho[3];
+    qsizetype medidas[3];
     QList<QStringList> copias;
     for (int r = 1; r <= m.linhas(); ++r) {
         m.lerlinha(r, textos);
         copias.append({textos[0], textos[1], textos[2]});
+        // The lengths a reader asks for alone are those of the texts, in characters.
+        m.comprimentos(r, rascunho, medidas);
+        for (int j = 0; j < 3; ++j)
+            QCOMPARE(medidas[j], fontelista::caracteres(textos[j]));
     }
     QCOMPARE(copias.size(), m.linhas());
     for (int r = 1; r <= m.linhas(); ++r)
         QCOMPARE(copias[r - 1], (QStringList{m.texto(r), m.subitem(r, 1), m.subitem(r, 2)}));
-    QCOMPARE(copias[2], (QStringList{QStringLiteral("não é data"), QStringLiteral("texto cru"), QString()}));
+    QCOMPARE(copias[2], (QStringList{QStringLiteral("não é data 🎂"), QStringLiteral("texto cru"), QString()}));
 
     // A row outside the list reads as empty cells, as its cells do one by one.
     m.lerlinha(m.linhas() + 1, textos);
     QCOMPARE((QStringList{textos[0], textos[1], textos[2]}), (QStringList{QString(), QString(), QString()}));
+    m.comprimentos(m.linhas() + 1, rascunho, medidas);
+    QCOMPARE((QList<qsizetype>{medidas[0], medidas[1], medidas[2]}), (QList<qsizetype>{0, 0, 0}));
 }
 
 QUOPLA_TEST_MAIN(tst_modelolista)

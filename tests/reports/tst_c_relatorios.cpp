@@ -60,6 +60,8 @@ private slots:
     void texto();
     void html_data();
     void html();
+    void codificacao_data();
+    void codificacao();
     void listasemlinhas();
     void saidaausente();
     void listaprincipal();
@@ -238,6 +240,49 @@ void tst_c_relatorios::html()
     c_relatorios relatorio(&saida);
     QVERIFY(relatorio.Exportar_listaparaHTML(lista, QStringLiteral("/nao/usado.html"), QString(), QString()));
     QCOMPARE(QString::fromUtf8(saida.data()), QString::fromUtf8(juntar(esperado)));
+}
+
+void tst_c_relatorios::codificacao_data()
+{
+    QTest::addColumn<QString>("celula");
+    QTest::addColumn<QByteArray>("texto");
+    QTest::addColumn<QByteArray>("html");
+    QTest::newRow("one to four bytes") << QStringLiteral("aé日🎂") << QByteArray("a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x8E\x82")
+                                       << QByteArray("a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x8E\x82");
+    QTest::newRow("markup beside other scripts")
+        << QStringLiteral("é<日>&\"🎂\"") << QByteArray("\xC3\xA9<\xE6\x97\xA5>&\"\xF0\x9F\x8E\x82\"")
+        << QByteArray("\xC3\xA9&lt;\xE6\x97\xA5&gt;&amp;&quot;\xF0\x9F\x8E\x82&quot;");
+    // Half of a pair cannot be written as UTF-8; the replacement character stands for it.
+    QTest::newRow("lone high surrogate at the end")
+        << QString::fromUtf16(u"ab\xD83C") << QByteArray("ab\xEF\xBF\xBD") << QByteArray("ab\xEF\xBF\xBD");
+    QTest::newRow("lone low surrogate")
+        << QString::fromUtf16(u"\xDF82x") << QByteArray("\xEF\xBF\xBDx") << QByteArray("\xEF\xBF\xBDx");
+    QTest::newRow("high surrogate before a letter")
+        << QString::fromUtf16(u"\xD83C<") << QByteArray("\xEF\xBF\xBD<") << QByteArray("\xEF\xBF\xBD&lt;");
+    QTest::newRow("last units of the plane") << QString::fromUtf16(u"\x07FF\x0800\xFFFF")
+                                              << QByteArray("\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF")
+                                              << QByteArray("\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF");
+}
+
+// The bytes of a cell in both reports, read back byte for byte rather than through a decoder that would
+// forgive a wrong sequence.
+void tst_c_relatorios::codificacao()
+{
+    QFETCH(QString, celula);
+    QFETCH(QByteArray, texto);
+    QFETCH(QByteArray, html);
+    const tabelamemoria lista = tabela({QStringLiteral("A")}, {{celula}});
+
+    QBuffer txt;
+    QVERIFY(txt.open(QIODevice::WriteOnly));
+    c_relatorios(&txt).Exportar_listaparaTXT(QString(), lista, false);
+    QVERIFY2(txt.data().startsWith(texto), txt.data().toHex(' ').constData());
+    QVERIFY(txt.data().mid(texto.size()).trimmed().isEmpty());
+
+    QBuffer pagina;
+    QVERIFY(pagina.open(QIODevice::WriteOnly));
+    c_relatorios(&pagina).Exportar_listaparaHTML(lista, QString(), QString(), QString());
+    QVERIFY2(pagina.data().contains("<td nowrap>" + html + "&nbsp;</td>"), pagina.data().toHex(' ').constData());
 }
 
 void tst_c_relatorios::listasemlinhas()
