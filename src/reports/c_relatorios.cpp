@@ -69,35 +69,35 @@ char* espacos(char* p, qsizetype n)
 // UTF-8 straight from the UTF-16 units, in one pass: at most 3 bytes a unit (a surrogate pair, two units, makes
 // 4). A lone surrogate becomes U+FFFD. The HTML form also writes the four characters that would start markup as
 // their entities; the longest, "&quot;", takes 6 bytes for one unit.
-// Surrogates and, in HTML, the characters that would start markup take the slow way.
+// Surrogates and, in HTML, the characters that would start markup take the slow way. Spaces, digits and
+// punctuation are frequent and sit among those characters, so the test is worked out without branching.
 template <bool html> bool incomum(char16_t c)
 {
-    if ((c & 0xF800) == 0xD800)
-        return true;
+    const bool substituto = (c & 0xF800) == 0xD800;
     if constexpr (html) {
         constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') |
                                      (quint64(1) << '"');
-        return c <= u'>' && ((quint64(1) << c) & marcacao);
+        return substituto | ((c < 64) & bool((marcacao >> (c & 63)) & 1));
     }
-    return false;
+    return substituto;
 }
 
 // One unit, or a surrogate pair, at s; returns past what it read. Headings mix scripts from one character to
-// the next, so the common case picks its bytes without branching on the character's size: it writes three and
-// keeps one, two or three, which the room taken (three bytes a unit at least) always allows.
-template <bool html> const char16_t* codificarum(char*& p, const char16_t* s, const char16_t* fim)
+// the next, so the common case works out its bytes without branching on the character's size: it writes three
+// and keeps one, two or three, which the room taken (three bytes a unit at least) always allows.
+template <bool html>
+const char16_t* codificarum(char*& p, const char16_t* s, const char16_t* fim, qsizetype& pares)
 {
     const char16_t c = *s++;
-    if (!incomum<html>(c)) {
+    if (!incomum<html>(c)) [[likely]] {
+        static constexpr unsigned char prefixo[3] = {0x00, 0xC0, 0xE0};
         const unsigned u = c;
-        const unsigned doisoumais = u >= 0x80;
         const unsigned tres = u >= 0x800;
-        const unsigned primeiro = tres ? 0xE0 | (u >> 12) : doisoumais ? 0xC0 | (u >> 6) : u;
-        const unsigned segundo = tres ? 0x80 | ((u >> 6) & 0x3F) : 0x80 | (u & 0x3F);
-        p[0] = char(primeiro);
-        p[1] = char(segundo);
+        const unsigned bytes = (u >= 0x80) + tres; // beyond the first
+        p[0] = char(prefixo[bytes] | (u >> (6 * bytes)));
+        p[1] = char(0x80 | ((u >> (6 * tres)) & 0x3F));
         p[2] = char(0x80 | (u & 0x3F));
-        p += 1 + doisoumais + tres;
+        p += 1 + bytes;
     } else if (c == u'<') {
         p = literal(p, "&lt;");
     } else if (c == u'>') {
@@ -108,6 +108,7 @@ template <bool html> const char16_t* codificarum(char*& p, const char16_t* s, co
         p = literal(p, "&quot;");
     } else if (QChar::isHighSurrogate(c) && s < fim && QChar::isLowSurrogate(*s)) {
         const char32_t u = QChar::surrogateToUcs4(c, *s++);
+        ++pares;
         *p++ = char(0xF0 | (u >> 18));
         *p++ = char(0x80 | ((u >> 12) & 0x3F));
         *p++ = char(0x80 | ((u >> 6) & 0x3F));
@@ -119,7 +120,8 @@ template <bool html> const char16_t* codificarum(char*& p, const char16_t* s, co
     return s;
 }
 
-template <bool html> char* codificar(char* p, QStringView t)
+// Also counts the surrogate pairs it wrote, so the characters of t are its units less those.
+template <bool html> char* codificar(char* p, QStringView t, qsizetype& pares)
 {
     const char16_t* s = t.utf16();
     const char16_t* const fim = s + t.size();
@@ -145,24 +147,26 @@ template <bool html> char* codificar(char* p, QStringView t)
         }
         // A pair may end one unit past these eight.
         for (const char16_t* limite = s + 8; s < limite;)
-            s = codificarum<html>(p, s, fim);
+            s = codificarum<html>(p, s, fim, pares);
     }
 #endif
     while (s < fim)
-        s = codificarum<html>(p, s, fim);
+        s = codificarum<html>(p, s, fim, pares);
     return p;
 }
 
 char* utf8(char* p, QStringView t)
 {
-    return codificar<false>(p, t);
+    qsizetype pares = 0;
+    return codificar<false>(p, t, pares);
 }
 
 constexpr qsizetype maxhtml = 6;
 
 char* utf8html(char* p, QStringView t)
 {
-    return codificar<true>(p, t);
+    qsizetype pares = 0;
+    return codificar<true>(p, t, pares);
 }
 
 } // namespace
@@ -352,6 +356,16 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
         char* p = reservar(b, maximo);
         for (int j = 0; j < C; ++j) {
             const qsizetype w = larguras[size_t(j) + 1];
+            const qsizetype unidades = t[j].size();
+            // A cell with no more units than its cap allows cannot be cut (a character is at least one unit):
+            // it is written at once, and its characters are counted on the way.
+            if (j == 0 ? unidades <= capprimeira : (unidades < maxletra || unidades == 0)) {
+                qsizetype pares = 0;
+                p = codificar<false>(p, t[j], pares);
+                p = espacos(p, w - (unidades - pares));
+                p = literal(p, "  ");
+                continue;
+            }
             const qsizetype comprimento = caracteres(t[j]);
             if (j == 0 && comprimento > capprimeira) {
                 p = utf8(p, primeiros(t[j], capprimeira));

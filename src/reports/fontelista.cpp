@@ -1,5 +1,9 @@
 #include "reports/fontelista.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 void fontelista::lerlinha(int linha, QString* destino) const
 {
     const int c = colunas();
@@ -17,19 +21,29 @@ void fontelista::comprimentos(int linha, QString* rascunho, qsizetype* destino) 
 
 qsizetype fontelista::caracteres(QStringView s)
 {
+    // Each high surrogate followed by a low one makes one character of two units; anything else, a lone half
+    // included, is one unit and one character. Eight positions are looked at in one step.
     const char16_t* p = s.utf16();
     const qsizetype n = s.size();
-    // Most texts hold no surrogate at all; this count is one simple pass the compiler can vectorise.
-    qsizetype altos = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        altos += (p[i] & 0xFC00) == 0xD800;
-    if (altos == 0)
-        return n;
     qsizetype pares = 0;
-    for (qsizetype i = 0; i + 1 < n; ++i)
-        if (QChar::isHighSurrogate(p[i]) && QChar::isLowSurrogate(p[i + 1])) {
-            ++pares;
-            ++i;
-        }
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i mascara = _mm_set1_epi16(short(0xFC00));
+    const __m128i alto = _mm_set1_epi16(short(0xD800));
+    const __m128i baixo = _mm_set1_epi16(short(0xDC00));
+    for (; i + 9 <= n; i += 8) {
+        const __m128i aqui = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i seguinte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i par = _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(aqui, mascara), alto),
+                                          _mm_cmpeq_epi16(_mm_and_si128(seguinte, mascara), baixo));
+        // Two bits for each pair; most steps find none.
+        qsizetype bits = 0;
+        for (unsigned m = unsigned(_mm_movemask_epi8(par)); m; m &= m - 1)
+            ++bits;
+        pares += bits / 2;
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        pares += QChar::isHighSurrogate(p[i]) && QChar::isLowSurrogate(p[i + 1]);
     return n - pares;
 }

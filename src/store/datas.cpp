@@ -59,6 +59,25 @@ bool barra(const QString& t, qsizetype& i)
 
 namespace datas {
 
+void partes(qint64 diajuliano, int& ano, int& mes, int& dia)
+{
+    // Days counted from 1 March of year 0 (astronomical numbering), in 400-year eras of 146097 days, so that
+    // the leap day falls at the end of each counted year.
+    const qint64 z = diajuliano - 1721120;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doera = z - era * 146097;
+    const qint64 anodaera = (doera - doera / 1460 + doera / 36524 - doera / 146096) / 365;
+    const qint64 doano = doera - (365 * anodaera + anodaera / 4 - anodaera / 100);
+    const qint64 mesdesdemarco = (5 * doano + 2) / 153;
+    dia = int(doano - (153 * mesdesdemarco + 2) / 5 + 1);
+    mes = int(mesdesdemarco < 10 ? mesdesdemarco + 3 : mesdesdemarco - 9);
+    qint64 a = anodaera + era * 400 + (mes <= 2 ? 1 : 0);
+    // QDate has no year 0: the year before 1 is -1.
+    if (a <= 0)
+        --a;
+    ano = int(a);
+}
+
 void escreverexibicao(const QDate& dia, QString& destino)
 {
     if (!dia.isValid()) {
@@ -66,7 +85,7 @@ void escreverexibicao(const QDate& dia, QString& destino)
         return;
     }
     int a, m, d;
-    dia.getDate(&a, &m, &d);
+    partes(dia.toJulianDay(), a, m, d);
     montar(d, 2, m, a, 4, destino);
 }
 

@@ -19,6 +19,10 @@ QDate lerexibicao(const QString& texto);
 // Reads exactly "yyyy/mm/dd"; anything else gives an invalid QDate.
 QDate lerarmazenado(const QString& texto);
 
+// Year, month and day of a Julian day, on the same proleptic Gregorian calendar as QDate (no year 0), without
+// going through QDate's calendar machinery: lists take it once per row and per report line.
+void partes(qint64 diajuliano, int& ano, int& mes, int& dia);
+
 // "-3 Days", "0 Days", "5 Days".
 QString contagemdias(qint64 dias);
 void escrevercontagem(qint64 dias, QString& destino);

@@ -60,6 +60,7 @@ private slots:
     void texto();
     void html_data();
     void html();
+    void contagemdecaracteres();
     void codificacao_data();
     void codificacao();
     void listasemlinhas();
@@ -240,6 +241,28 @@ void tst_c_relatorios::html()
     c_relatorios relatorio(&saida);
     QVERIFY(relatorio.Exportar_listaparaHTML(lista, QStringLiteral("/nao/usado.html"), QString(), QString()));
     QCOMPARE(QString::fromUtf8(saida.data()), QString::fromUtf8(juntar(esperado)));
+}
+
+// Lengths count a surrogate pair as one character and a lone half as one, wherever they fall in a text of any
+// length: the same count as the UCS-4 form, over texts built from every kind of unit.
+void tst_c_relatorios::contagemdecaracteres()
+{
+    const char16_t unidades[] = {u'a', u'\xE9', u'\x65E5', 0xD83C, 0xDF82, u'<'};
+    quint32 semente = 12345;
+    for (int caso = 0; caso < 3000; ++caso) {
+        QString t;
+        const int tamanho = caso % 41;
+        for (int i = 0; i < tamanho; ++i) {
+            semente = semente * 1103515245u + 12345u;
+            t.append(QChar(unidades[(semente >> 16) % 6]));
+        }
+        if (fontelista::caracteres(t) != t.toUcs4().size())
+            QFAIL(qPrintable(QStringLiteral("%1 characters counted in %2")
+                                 .arg(fontelista::caracteres(t))
+                                 .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(t.utf16()),
+                                                                     t.size() * 2)
+                                                              .toHex(' ')))));
+    }
 }
 
 void tst_c_relatorios::codificacao_data()

@@ -13,6 +13,7 @@ private slots:
     void lerarmazenado();
     void contagemdias_data();
     void contagemdias();
+    void partescomoqdate();
 };
 
 void tst_datas::lerexibicao_data()
@@ -102,6 +103,27 @@ void tst_datas::contagemdias()
     QFETCH(qint64, dias);
     QFETCH(QString, texto);
     QCOMPARE(datas::contagemdias(dias), texto);
+}
+
+// Every day from before year 1 to the end of year 9999 splits into the same year, month and day as QDate gives.
+void tst_datas::partescomoqdate()
+{
+    const qint64 primeiro = QDate(-200, 1, 1).toJulianDay();
+    const qint64 ultimo = QDate(9999, 12, 31).toJulianDay();
+    for (qint64 jd = primeiro; jd <= ultimo; ++jd) {
+        int a, m, d, qa, qm, qd;
+        datas::partes(jd, a, m, d);
+        QDate::fromJulianDay(jd).getDate(&qa, &qm, &qd);
+        if (a != qa || m != qm || d != qd)
+            QFAIL(qPrintable(QStringLiteral("day %1: %2-%3-%4, QDate %5-%6-%7")
+                                 .arg(jd)
+                                 .arg(a)
+                                 .arg(m)
+                                 .arg(d)
+                                 .arg(qa)
+                                 .arg(qm)
+                                 .arg(qd)));
+    }
 }
 
 QUOPLA_TEST_MAIN(tst_datas)
