@@ -1,14 +1,17 @@
 #include "platform/modelolista.h"
 
+#include "reports/utf8.h"
 #include "store/datas.h"
 
+#include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// Characters per block: big enough that a million headings take a few hundred blocks, small enough that the
-// store of a short list stays small.
-constexpr quint32 caracteresporbloco = 1u << 18;
+// Bytes per block: big enough that a million headings take a few hundred blocks, small enough that the store
+// of a short list stays small.
+constexpr quint32 bytesporbloco = 1u << 19;
 
 // The length of a day count's text: its sign, its digits and " Days".
 qsizetype algarismoscontagem(qint64 dias)
@@ -52,19 +55,21 @@ void modelolista::acrescentar(qint64 chave, const QString& dataarmazenada, const
 
 void modelolista::guardartitulo(const QString& titulo, linhalista& linha)
 {
-    const quint32 tamanho = quint32(titulo.size());
-    // The next block that has room, reusing those of the previous fill; a heading longer than a block gets a
-    // block of its own size.
-    while (m_blocoatual < m_blocos.size() && m_blocos[m_blocoatual].capacidade - m_usado < tamanho) {
+    // Room for the longest UTF-8 the heading can take, in the next block that has it, reusing those of the
+    // previous fill; a heading longer than a block gets a block of its own size.
+    const quint32 maximo = quint32(3 * titulo.size());
+    while (m_blocoatual < m_blocos.size() && m_blocos[m_blocoatual].capacidade - m_usado < maximo) {
         ++m_blocoatual;
         m_usado = 0;
     }
     if (m_blocoatual == m_blocos.size()) {
-        const quint32 capacidade = std::max(tamanho, caracteresporbloco);
-        m_blocos.push_back({std::unique_ptr<char16_t[]>(new char16_t[capacidade]), capacidade});
+        const quint32 capacidade = std::max(maximo, bytesporbloco);
+        m_blocos.push_back({std::unique_ptr<char[]>(new char[capacidade]), capacidade});
         m_usado = 0;
     }
-    std::copy_n(titulo.utf16(), tamanho, m_blocos[m_blocoatual].texto.get() + m_usado);
+    char* inicio = m_blocos[m_blocoatual].texto.get() + m_usado;
+    qsizetype pares = 0;
+    const quint32 tamanho = quint32(utf8::escrever(inicio, titulo, pares) - inicio);
     linha.bloco = quint32(m_blocoatual);
     linha.inicio = m_usado;
     linha.tamanho = tamanho;
@@ -125,7 +130,7 @@ QString modelolista::celula(int linha, int coluna) const
     case 0:
         return l.dia == semdata ? m_databruta.value(linha) : datas::textoexibicao(QDate::fromJulianDay(l.dia));
     case 1:
-        return QString(reinterpret_cast<const QChar*>(m_blocos[l.bloco].texto.get() + l.inicio), qsizetype(l.tamanho));
+        return QString::fromUtf8(bytestitulo(l), qsizetype(l.tamanho));
     case 2:
         return l.dia == semdata ? QString() : datas::contagemdias(qint64(l.dia) - m_hoje);
     default:
@@ -194,10 +199,14 @@ void modelolista::lerlinha(int linha, QString* destino) const
             else
                 datas::escreverexibicao(QDate::fromJulianDay(l.dia), t);
             break;
-        case 1:
-            t.setUnicode(reinterpret_cast<const QChar*>(m_blocos[l.bloco].texto.get() + l.inicio),
-                         qsizetype(l.tamanho));
+        case 1: {
+            // Decoded into the text's own room: a heading never has more UTF-16 units than UTF-8 bytes.
+            static thread_local QStringDecoder decodificador(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+            t.resize(qsizetype(l.tamanho));
+            const QChar* fim = decodificador.appendToBuffer(t.data(), QByteArrayView(bytestitulo(l), l.tamanho));
+            t.resize(fim - t.constData());
             break;
+        }
         case 2:
             if (l.dia == semdata)
                 t.resize(0);
@@ -226,7 +235,7 @@ void modelolista::comprimentos(int linha, QString* /*rascunho*/, qsizetype* dest
             destino[j] = l.dia == semdata ? caracteres(m_databruta.value(linha - 1)) : 10;
             break;
         case 1:
-            destino[j] = caracteres(QStringView(m_blocos[l.bloco].texto.get() + l.inicio, qsizetype(l.tamanho)));
+            destino[j] = utf8::caracteres(bytestitulo(l), qsizetype(l.tamanho));
             break;
         case 2:
             destino[j] = l.dia == semdata ? 0 : algarismoscontagem(qint64(l.dia) - m_hoje);
@@ -235,4 +244,56 @@ void modelolista::comprimentos(int linha, QString* /*rascunho*/, qsizetype* dest
             destino[j] = 0;
         }
     }
+}
+
+bool modelolista::lerlinhautf8(int linha, celulautf8* destino) const
+{
+    const int c = colunas();
+    for (int j = 0; j < c; ++j)
+        destino[j] = celulautf8{};
+    if (linha < 1 || linha > int(m_linhas.size()))
+        return true;
+    const linhalista& l = m_linhas[size_t(linha - 1)];
+    if (c > 0) {
+        if (l.dia == semdata) {
+            const QString& bruta = m_databruta.value(linha - 1);
+            m_databrutautf8.resize(3 * bruta.size());
+            qsizetype pares = 0;
+            const qsizetype n = utf8::escrever(m_databrutautf8.data(), bruta, pares) - m_databrutautf8.constData();
+            destino[0] = {m_databrutautf8.constData(), n, bruta.size() - pares};
+        } else {
+            // "dd/mm/yyyy": a stored date always has a four-digit year.
+            int a, m, d;
+            datas::partes(l.dia, a, m, d);
+            char* p = m_datautf8;
+            p[0] = char('0' + d / 10);
+            p[1] = char('0' + d % 10);
+            p[2] = '/';
+            p[3] = char('0' + m / 10);
+            p[4] = char('0' + m % 10);
+            p[5] = '/';
+            p[6] = char('0' + a / 1000);
+            p[7] = char('0' + a / 100 % 10);
+            p[8] = char('0' + a / 10 % 10);
+            p[9] = char('0' + a % 10);
+            destino[0] = {m_datautf8, 10, 10};
+        }
+    }
+    if (c > 1)
+        destino[1] = {bytestitulo(l), qsizetype(l.tamanho), utf8::caracteres(bytestitulo(l), qsizetype(l.tamanho))};
+    if (c > 2 && l.dia != semdata) {
+        const qint64 dias = qint64(l.dia) - m_hoje;
+        char* fim = m_contagemutf8 + sizeof m_contagemutf8;
+        char* p = fim - 5;
+        std::memcpy(p, " Days", 5);
+        quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
+        do {
+            *--p = char('0' + n % 10);
+            n /= 10;
+        } while (n);
+        if (dias < 0)
+            *--p = '-';
+        destino[2] = {p, fim - p, fim - p};
+    }
+    return true;
 }

@@ -11,8 +11,9 @@
 #include <vector>
 
 // The rows of a reminder list: date, heading and remaining days. A row keeps its reminder's key, its day as a
-// number and where its heading lies in a shared text store; the cell texts are made when asked, so a million
-// rows stay small and the list itself allocates and frees nothing per row while it is filled.
+// number and where its heading lies, as UTF-8, in a shared text store; the cell texts are made when asked, so a
+// million rows stay small and the list itself allocates and frees nothing per row while it is filled. Reports,
+// which are UTF-8, copy the headings as they are kept.
 class modelolista : public QAbstractTableModel, public fontelista {
     Q_OBJECT
 
@@ -43,6 +44,7 @@ public:
     QString subitem(int linha, int j) const override;
     void lerlinha(int linha, QString* destino) const override;
     void comprimentos(int linha, QString* rascunho, qsizetype* destino) const override;
+    bool lerlinhautf8(int linha, celulautf8* destino) const override;
 
     // The text of a cell, 0-based row and column.
     QString celula(int linha, int coluna) const;
@@ -52,26 +54,31 @@ private:
         qint64 chave;
         qint32 dia;      // Julian day, or semdata
         quint32 bloco;   // the heading: its block in m_blocos,
-        quint32 inicio;  // its first character there
-        quint32 tamanho; // and its length
+        quint32 inicio;  // its first byte there
+        quint32 tamanho; // and its length in bytes
     };
     static constexpr qint32 semdata = std::numeric_limits<qint32>::min();
 
     // The headings, one after another, in fixed blocks that never move: appending copies nothing already
     // stored, and a new fill writes over the blocks of the previous one before taking new ones.
     struct blocotexto {
-        std::unique_ptr<char16_t[]> texto;
+        std::unique_ptr<char[]> texto;
         quint32 capacidade;
     };
     void guardartitulo(const QString& titulo, linhalista& linha);
     void aparar();
+    const char* bytestitulo(const linhalista& l) const { return m_blocos[l.bloco].texto.get() + l.inicio; }
 
     QStringList m_cabecalhos;
     std::vector<linhalista> m_linhas;
     std::vector<blocotexto> m_blocos;
     size_t m_blocoatual = 0;         // the block being filled
-    quint32 m_usado = 0;             // characters used in it
+    quint32 m_usado = 0;             // bytes used in it
     QHash<int, QString> m_databruta; // rows whose data is not a date
     qint64 m_hoje = 0;
     bool m_carregando = false;
+    // Where lerlinhautf8 writes the cells it makes.
+    mutable char m_datautf8[16];
+    mutable char m_contagemutf8[32];
+    mutable QByteArray m_databrutautf8;
 };

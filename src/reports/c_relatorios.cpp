@@ -1,6 +1,7 @@
 #include "reports/c_relatorios.h"
 
 #include "reports/fontelista.h"
+#include "reports/utf8.h"
 
 #include <QIODevice>
 #include <QStringView>
@@ -10,9 +11,6 @@
 #include <limits>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -66,107 +64,18 @@ char* espacos(char* p, qsizetype n)
     return p + n;
 }
 
-// UTF-8 straight from the UTF-16 units, in one pass: at most 3 bytes a unit (a surrogate pair, two units, makes
-// 4). A lone surrogate becomes U+FFFD. The HTML form also writes the four characters that would start markup as
-// their entities; the longest, "&quot;", takes 6 bytes for one unit.
-// Surrogates and, in HTML, the characters that would start markup take the slow way. Spaces, digits and
-// punctuation are frequent and sit among those characters, so the test is worked out without branching.
-template <bool html> bool incomum(char16_t c)
-{
-    const bool substituto = (c & 0xF800) == 0xD800;
-    if constexpr (html) {
-        constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') |
-                                     (quint64(1) << '"');
-        return substituto | ((c < 64) & bool((marcacao >> (c & 63)) & 1));
-    }
-    return substituto;
-}
-
-// One unit, or a surrogate pair, at s; returns past what it read. Headings mix scripts from one character to
-// the next, so the common case works out its bytes without branching on the character's size: it writes three
-// and keeps one, two or three, which the room taken (three bytes a unit at least) always allows.
-template <bool html>
-const char16_t* codificarum(char*& p, const char16_t* s, const char16_t* fim, qsizetype& pares)
-{
-    const char16_t c = *s++;
-    if (!incomum<html>(c)) [[likely]] {
-        static constexpr unsigned char prefixo[3] = {0x00, 0xC0, 0xE0};
-        const unsigned u = c;
-        const unsigned tres = u >= 0x800;
-        const unsigned bytes = (u >= 0x80) + tres; // beyond the first
-        p[0] = char(prefixo[bytes] | (u >> (6 * bytes)));
-        p[1] = char(0x80 | ((u >> (6 * tres)) & 0x3F));
-        p[2] = char(0x80 | (u & 0x3F));
-        p += 1 + bytes;
-    } else if (c == u'<') {
-        p = literal(p, "&lt;");
-    } else if (c == u'>') {
-        p = literal(p, "&gt;");
-    } else if (c == u'&') {
-        p = literal(p, "&amp;");
-    } else if (c == u'"') {
-        p = literal(p, "&quot;");
-    } else if (QChar::isHighSurrogate(c) && s < fim && QChar::isLowSurrogate(*s)) {
-        const char32_t u = QChar::surrogateToUcs4(c, *s++);
-        ++pares;
-        *p++ = char(0xF0 | (u >> 18));
-        *p++ = char(0x80 | ((u >> 12) & 0x3F));
-        *p++ = char(0x80 | ((u >> 6) & 0x3F));
-        *p++ = char(0x80 | (u & 0x3F));
-    } else {
-        // A lone surrogate.
-        p = literal(p, "\xEF\xBF\xBD");
-    }
-    return s;
-}
-
-// Also counts the surrogate pairs it wrote, so the characters of t are its units less those.
-template <bool html> char* codificar(char* p, QStringView t, qsizetype& pares)
-{
-    const char16_t* s = t.utf16();
-    const char16_t* const fim = s + t.size();
-#ifdef __SSE2__
-    // Eight units at a time where they are plain ASCII with nothing to escape, as dates, counts and most of
-    // every heading are: narrowed to bytes in one step. Eight that are not go one by one.
-    const __m128i naoascii = _mm_set1_epi16(short(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    while (fim - s >= 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        __m128i simples = _mm_cmpeq_epi16(_mm_and_si128(v, naoascii), zero);
-        if constexpr (html) {
-            const __m128i marcacao = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('<')), _mm_cmpeq_epi16(v, _mm_set1_epi16('>'))),
-                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('&')), _mm_cmpeq_epi16(v, _mm_set1_epi16('"'))));
-            simples = _mm_andnot_si128(marcacao, simples);
-        }
-        if (_mm_movemask_epi8(simples) == 0xFFFF) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
-            p += 8;
-            s += 8;
-            continue;
-        }
-        // A pair may end one unit past these eight.
-        for (const char16_t* limite = s + 8; s < limite;)
-            s = codificarum<html>(p, s, fim, pares);
-    }
-#endif
-    while (s < fim)
-        s = codificarum<html>(p, s, fim, pares);
-    return p;
-}
-
-char* utf8(char* p, QStringView t)
+char* emutf8(char* p, QStringView t)
 {
     qsizetype pares = 0;
-    return codificar<false>(p, t, pares);
+    return utf8::escrever(p, t, pares);
 }
 
+// The longest escape is "&quot;", 6 bytes for one unit.
 constexpr qsizetype maxhtml = 6;
 
-char* utf8html(char* p, QStringView t)
+char* emhtml(char* p, QStringView t)
 {
-    qsizetype pares = 0;
-    return codificar<true>(p, t, pares);
+    return utf8::escreverhtml(p, t);
 }
 
 } // namespace
@@ -333,7 +242,7 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
             // A header longer than a capped column is cut to it, so every column keeps its place.
             const QStringView h = primeiros(cabecalhos[i - 1], w);
             char* p = reservar(b, 3 * h.size() + w + 2);
-            p = utf8(p, h);
+            p = emutf8(p, h);
             p = espacos(p, w - caracteres(h));
             b.p = literal(p, "  ");
         }
@@ -345,8 +254,33 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
         b.p = copiar(reservar(b, regra.size()), regra.constData(), size_t(regra.size()));
     }
 
+    // A list that keeps its texts as UTF-8 hands out the report's own bytes and their lengths.
+    std::vector<fontelista::celulautf8> celulas(size_t(std::max(C, 1)));
+    const bool listautf8 = C > 0 && ListView.lerlinhautf8(1, celulas.data());
     int ultimo = -1;
-    for (int r = 1; r <= R; ++r) {
+    for (int r = 1; r <= R && listautf8; ++r) {
+        ListView.lerlinhautf8(r, celulas.data());
+        qsizetype maximo = larguralinha;
+        for (int j = 0; j < C; ++j)
+            maximo += celulas[size_t(j)].bytes;
+        char* p = reservar(b, maximo);
+        for (int j = 0; j < C; ++j) {
+            const fontelista::celulautf8& c = celulas[size_t(j)];
+            const qsizetype w = larguras[size_t(j) + 1];
+            if (j == 0 && c.caracteres > capprimeira) {
+                p = copiar(p, c.dados, size_t(utf8::prefixo(c.dados, c.bytes, capprimeira)));
+            } else if (j > 0 && c.caracteres >= maxletra && c.caracteres > 0) {
+                p = copiar(p, c.dados, size_t(utf8::prefixo(c.dados, c.bytes, maxletra)));
+            } else {
+                p = copiar(p, c.dados, size_t(c.bytes));
+                p = espacos(p, w - c.caracteres);
+            }
+            p = literal(p, "  ");
+        }
+        b.p = literal(p, "\r\n");
+        progresso(b, r, R, ultimo);
+    }
+    for (int r = 1; r <= R && !listautf8; ++r) {
         if (C > 0)
             ListView.lerlinha(r, t);
         // Room for the whole line: every cell's UTF-8 (at most 3 bytes a unit), fillings and gutters.
@@ -361,18 +295,18 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
             // it is written at once, and its characters are counted on the way.
             if (j == 0 ? unidades <= capprimeira : (unidades < maxletra || unidades == 0)) {
                 qsizetype pares = 0;
-                p = codificar<false>(p, t[j], pares);
+                p = utf8::escrever(p, t[j], pares);
                 p = espacos(p, w - (unidades - pares));
                 p = literal(p, "  ");
                 continue;
             }
             const qsizetype comprimento = caracteres(t[j]);
             if (j == 0 && comprimento > capprimeira) {
-                p = utf8(p, primeiros(t[j], capprimeira));
+                p = emutf8(p, primeiros(t[j], capprimeira));
             } else if (j > 0 && comprimento >= maxletra && comprimento > 0) {
-                p = utf8(p, primeiros(t[j], maxletra));
+                p = emutf8(p, primeiros(t[j], maxletra));
             } else {
-                p = utf8(p, t[j]);
+                p = emutf8(p, t[j]);
                 p = espacos(p, w - comprimento);
             }
             p = literal(p, "  ");
@@ -399,22 +333,37 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
         const QString h = ListView.cabecalho(i);
         char* p = reservar(b, maxhtml * h.size() + 64);
         p = literal(p, "<TH nowrap bgcolor='#FFFFCC'>");
-        p = utf8html(p, h);
+        p = emhtml(p, h);
         b.p = literal(p, "</th>\r\n");
     }
     b.p = literal(reservar(b, 8), "</tr>\r\n");
 
     int ultimo = -1;
     std::vector<QString> fila(size_t(std::max(C, 1)));
+    std::vector<fontelista::celulautf8> celulas(size_t(std::max(C, 1)));
+    const bool listautf8 = C > 0 && ListView.lerlinhautf8(1, celulas.data());
     for (int r = 1; r <= R; ++r) {
         b.p = literal(reservar(b, 8), "<tr>\r\n");
+        if (listautf8) {
+            ListView.lerlinhautf8(r, celulas.data());
+            for (int j = 0; j < C; ++j) {
+                const fontelista::celulautf8& c = celulas[size_t(j)];
+                char* p = reservar(b, maxhtml * c.bytes + 32);
+                p = literal(p, "<td nowrap>");
+                p = utf8::copiarhtml(p, c.dados, c.bytes);
+                b.p = literal(p, "&nbsp;</td>\r\n");
+            }
+            b.p = literal(reservar(b, 8), "</tr>\r\n");
+            progresso(b, r, R, ultimo);
+            continue;
+        }
         if (C > 0)
             ListView.lerlinha(r, fila.data());
         for (int j = 0; j < C; ++j) {
             const QString& t = fila[size_t(j)];
             char* p = reservar(b, maxhtml * t.size() + 32);
             p = literal(p, "<td nowrap>");
-            p = utf8html(p, t);
+            p = emhtml(p, t);
             b.p = literal(p, "&nbsp;</td>\r\n");
         }
         b.p = literal(reservar(b, 8), "</tr>\r\n");

@@ -19,6 +19,11 @@ void fontelista::comprimentos(int linha, QString* rascunho, qsizetype* destino) 
         destino[j] = caracteres(rascunho[j]);
 }
 
+bool fontelista::lerlinhautf8(int, celulautf8*) const
+{
+    return false;
+}
+
 qsizetype fontelista::caracteres(QStringView s)
 {
     // Each high surrogate followed by a low one makes one character of two units; anything else, a lone half

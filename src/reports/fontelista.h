@@ -26,6 +26,17 @@ public:
     // into rascunho (colunas() texts) and counted.
     virtual void comprimentos(int linha, QString* rascunho, qsizetype* destino) const;
 
+    // A cell as UTF-8: its bytes and its length in characters.
+    struct celulautf8 {
+        const char* dados = nullptr;
+        qsizetype bytes = 0;
+        qsizetype caracteres = 0;
+    };
+    // Every cell of the row as UTF-8 into destino[0 .. colunas() - 1], for a list that keeps its texts so; the
+    // bytes stay valid until the next call. False, with nothing read, for a list that does not: the reader then
+    // reads the texts.
+    virtual bool lerlinhautf8(int linha, celulautf8* destino) const;
+
     // Characters, not UTF-16 units: a character outside the basic plane counts once.
     static qsizetype caracteres(QStringView s);
 };

@@ -2,6 +2,7 @@
 #include "platform/modelolista.h"
 #include "reports/c_relatorios.h"
 #include "reports/tabelamemoria.h"
+#include "reports/utf8.h"
 
 #include <QBuffer>
 #include <QProgressBar>
@@ -66,6 +67,8 @@ private slots:
     void listasemlinhas();
     void saidaausente();
     void listaprincipal();
+    void listaprincipalcomotabela_data();
+    void listaprincipalcomotabela();
     void listagrande();
     void progresso_data();
     void progresso();
@@ -244,24 +247,46 @@ void tst_c_relatorios::html()
 }
 
 // Lengths count a surrogate pair as one character and a lone half as one, wherever they fall in a text of any
-// length: the same count as the UCS-4 form, over texts built from every kind of unit.
+// length: the same count as the UCS-4 form, over texts built from every kind of unit. Written as UTF-8 the text
+// keeps that count, and its first k characters are the bytes of its first k characters written alone.
 void tst_c_relatorios::contagemdecaracteres()
 {
     const char16_t unidades[] = {u'a', u'\xE9', u'\x65E5', 0xD83C, 0xDF82, u'<'};
+    const auto emutf8 = [](QStringView t) {
+        QByteArray b(3 * t.size(), Qt::Uninitialized);
+        qsizetype pares = 0;
+        b.truncate(utf8::escrever(b.data(), t, pares) - b.constData());
+        return b;
+    };
     quint32 semente = 12345;
     for (int caso = 0; caso < 3000; ++caso) {
         QString t;
-        const int tamanho = caso % 41;
+        const int tamanho = caso < 2990 ? caso % 41 : 5000 + caso;
         for (int i = 0; i < tamanho; ++i) {
             semente = semente * 1103515245u + 12345u;
             t.append(QChar(unidades[(semente >> 16) % 6]));
         }
-        if (fontelista::caracteres(t) != t.toUcs4().size())
-            QFAIL(qPrintable(QStringLiteral("%1 characters counted in %2")
-                                 .arg(fontelista::caracteres(t))
+        const qsizetype n = fontelista::caracteres(t);
+        const QByteArray b = emutf8(t);
+        if (n != t.toUcs4().size() || utf8::caracteres(b.constData(), b.size()) != n)
+            QFAIL(qPrintable(QStringLiteral("%1 characters counted, %2 in UTF-8, in %3")
+                                 .arg(n)
+                                 .arg(utf8::caracteres(b.constData(), b.size()))
                                  .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(t.utf16()),
                                                                      t.size() * 2)
                                                               .toHex(' ')))));
+        if (tamanho > 40)
+            continue;
+        qsizetype unidadesvistas = 0;
+        for (qsizetype k = 0; k <= n + 1; ++k) {
+            const qsizetype esperado = emutf8(QStringView(t).first(unidadesvistas)).size();
+            QCOMPARE(utf8::prefixo(b.constData(), b.size(), k), esperado);
+            if (unidadesvistas < t.size())
+                unidadesvistas += (t[unidadesvistas].isHighSurrogate() && unidadesvistas + 1 < t.size() &&
+                                   t[unidadesvistas + 1].isLowSurrogate())
+                                      ? 2
+                                      : 1;
+        }
     }
 }
 
@@ -355,6 +380,58 @@ void tst_c_relatorios::listaprincipal()
              QString::fromUtf8(
                  juntar({"20/03/2026" + sp(2) + "Dentist" + sp(16) + sp(2) + "5 Days" + sp(8) + sp(2),
                          "12/03/2026" + sp(2) + "Pay the rent" + sp(11) + sp(2) + "-3 Days" + sp(7) + sp(2)})));
+}
+
+void tst_c_relatorios::listaprincipalcomotabela_data()
+{
+    QTest::addColumn<int>("maxletra");
+    QTest::newRow("default cap") << 0;
+    QTest::newRow("cap inside the headings") << 7;
+    QTest::newRow("cap of one") << 1;
+    QTest::newRow("no cap left") << -3;
+}
+
+// The main list hands the exporter its cells as UTF-8, the plain table as texts: the same cells make the same
+// bytes, cuts at the caps included, whatever the characters.
+void tst_c_relatorios::listaprincipalcomotabela()
+{
+    QFETCH(int, maxletra);
+    const QString clave = QStringLiteral("\U0001D11E");
+    const QList<std::pair<QString, QString>> linhas{
+        {QStringLiteral("2026/03/20"), QStringLiteral("Dentist")},
+        {QStringLiteral("0001/01/01"), QStringLiteral("ação <b> & \"aspas\" 日本語 ") + clave},
+        {QStringLiteral("9999/12/31"), QString()},
+        {QStringLiteral("não é data, e bem mais comprida que trinta e cinco ") + clave, QStringLiteral("x")},
+        {QStringLiteral("2026/03/15"), marcado(6) + clave + marcado(300)},
+        {QStringLiteral("2026/02/29"), clave + clave + QStringLiteral("é")},
+    };
+    modelolista modelo(colunaslista);
+    modelo.iniciarcarga(QDate(2026, 3, 15));
+    tabelamemoria tabela(colunaslista);
+    qint64 chave = 0;
+    for (const auto& [data, titulo] : linhas) {
+        modelo.acrescentar(++chave, data, titulo);
+        tabela.acrescentar({modelo.celula(int(chave) - 1, 0), titulo, modelo.celula(int(chave) - 1, 2)});
+    }
+    modelo.concluircarga();
+
+    const auto exportar = [maxletra](const fontelista& lista, int tipo) {
+        QBuffer saida;
+        saida.open(QIODevice::WriteOnly);
+        c_relatorios relatorio(&saida);
+        if (maxletra)
+            relatorio.Max_LetraForFields(qint16(maxletra));
+        if (tipo == 2)
+            relatorio.Exportar_listaparaHTML(lista, QString(), QString(), QString());
+        else
+            relatorio.Exportar_listaparaTXT(QString(), lista, tipo == 1);
+        return saida.data();
+    };
+    for (int tipo : {0, 1, 2}) {
+        const QByteArray esperado = exportar(tabela, tipo);
+        QVERIFY(!esperado.isEmpty());
+        QCOMPARE(exportar(modelo, tipo), esperado);
+    }
 }
 
 void tst_c_relatorios::listagrande()

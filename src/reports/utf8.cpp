@@ -1,0 +1,205 @@
+#include "reports/utf8.h"
+
+#include <QChar>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+template <size_t N> char* literal(char* p, const char (&texto)[N])
+{
+    std::memcpy(p, texto, N - 1);
+    return p + N - 1;
+}
+
+// Surrogates and, in HTML, the characters that would start markup take the slow way. Spaces, digits and
+// punctuation are frequent and sit among those characters, so the test is worked out without branching.
+template <bool html> bool incomum(char16_t c)
+{
+    const bool substituto = (c & 0xF800) == 0xD800;
+    if constexpr (html) {
+        constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') |
+                                     (quint64(1) << '"');
+        return substituto | ((c < 64) & bool((marcacao >> (c & 63)) & 1));
+    }
+    return substituto;
+}
+
+// One unit, or a surrogate pair, at s; returns past what it read. Headings mix scripts from one character to
+// the next, so the common case works out its bytes without branching on the character's size: it writes three
+// and keeps one, two or three, which the room taken (three bytes a unit at least) always allows.
+template <bool html>
+const char16_t* codificarum(char*& p, const char16_t* s, const char16_t* fim, qsizetype& pares)
+{
+    const char16_t c = *s++;
+    if (!incomum<html>(c)) [[likely]] {
+        static constexpr unsigned char prefixo[3] = {0x00, 0xC0, 0xE0};
+        const unsigned u = c;
+        const unsigned tres = u >= 0x800;
+        const unsigned bytes = (u >= 0x80) + tres; // beyond the first
+        p[0] = char(prefixo[bytes] | (u >> (6 * bytes)));
+        p[1] = char(0x80 | ((u >> (6 * tres)) & 0x3F));
+        p[2] = char(0x80 | (u & 0x3F));
+        p += 1 + bytes;
+    } else if (c == u'<') {
+        p = literal(p, "&lt;");
+    } else if (c == u'>') {
+        p = literal(p, "&gt;");
+    } else if (c == u'&') {
+        p = literal(p, "&amp;");
+    } else if (c == u'"') {
+        p = literal(p, "&quot;");
+    } else if (QChar::isHighSurrogate(c) && s < fim && QChar::isLowSurrogate(*s)) {
+        const char32_t u = QChar::surrogateToUcs4(c, *s++);
+        ++pares;
+        *p++ = char(0xF0 | (u >> 18));
+        *p++ = char(0x80 | ((u >> 12) & 0x3F));
+        *p++ = char(0x80 | ((u >> 6) & 0x3F));
+        *p++ = char(0x80 | (u & 0x3F));
+    } else {
+        // A lone surrogate.
+        p = literal(p, "\xEF\xBF\xBD");
+    }
+    return s;
+}
+
+template <bool html> char* codificar(char* p, QStringView t, qsizetype& pares)
+{
+    const char16_t* s = t.utf16();
+    const char16_t* const fim = s + t.size();
+#ifdef __SSE2__
+    // Eight units at a time where they are plain ASCII with nothing to escape, as dates, counts and most of
+    // every heading are: narrowed to bytes in one step. Eight that are not go one by one.
+    const __m128i naoascii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (fim - s >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i simples = _mm_cmpeq_epi16(_mm_and_si128(v, naoascii), zero);
+        if constexpr (html) {
+            const __m128i marcacao = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('<')), _mm_cmpeq_epi16(v, _mm_set1_epi16('>'))),
+                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('&')), _mm_cmpeq_epi16(v, _mm_set1_epi16('"'))));
+            simples = _mm_andnot_si128(marcacao, simples);
+        }
+        if (_mm_movemask_epi8(simples) == 0xFFFF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+            p += 8;
+            s += 8;
+            continue;
+        }
+        // A pair may end one unit past these eight.
+        for (const char16_t* limite = s + 8; s < limite;)
+            s = codificarum<html>(p, s, fim, pares);
+    }
+#endif
+    while (s < fim)
+        s = codificarum<html>(p, s, fim, pares);
+    return p;
+}
+
+} // namespace
+
+namespace utf8 {
+
+char* escrever(char* p, QStringView t, qsizetype& pares)
+{
+    return codificar<false>(p, t, pares);
+}
+
+char* escreverhtml(char* p, QStringView t)
+{
+    qsizetype pares = 0;
+    return codificar<true>(p, t, pares);
+}
+
+char* copiarhtml(char* p, const char* s, qsizetype n)
+{
+    const char* const fim = s + n;
+    while (s < fim) {
+        // The run up to the next character that starts markup goes out in one copy.
+        const char* q = s;
+#ifdef __SSE2__
+        for (; fim - q >= 16; q += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            const __m128i marcacao = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+            if (const int m = _mm_movemask_epi8(marcacao)) {
+                q += __builtin_ctz(unsigned(m));
+                break;
+            }
+        }
+#endif
+        // The rest, shorter than sixteen bytes, byte by byte with one test each.
+        constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') |
+                                     (quint64(1) << '"');
+        while (q < fim) {
+            const unsigned char c = static_cast<unsigned char>(*q);
+            if ((c < 64) & bool((marcacao >> (c & 63)) & 1))
+                break;
+            ++q;
+        }
+        std::memcpy(p, s, size_t(q - s));
+        p += q - s;
+        if (q == fim)
+            break;
+        switch (*q) {
+        case '<':
+            p = literal(p, "&lt;");
+            break;
+        case '>':
+            p = literal(p, "&gt;");
+            break;
+        case '&':
+            p = literal(p, "&amp;");
+            break;
+        default:
+            p = literal(p, "&quot;");
+        }
+        s = q + 1;
+    }
+    return p;
+}
+
+qsizetype caracteres(const char* s, qsizetype n)
+{
+    // Every character has exactly one byte that is not a continuation byte (10xxxxxx).
+    qsizetype continuacoes = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes a step, counted in sixteen byte-wide counters that are summed before any can overflow.
+    const __m128i mascara = _mm_set1_epi8(char(0xC0));
+    const __m128i continuacao = _mm_set1_epi8(char(0x80));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        __m128i contadores = zero;
+        for (int passos = 0; passos < 255 && i + 16 <= n; ++passos, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            // A continuation byte compares as all ones, that is minus one.
+            contadores = _mm_sub_epi8(contadores, _mm_cmpeq_epi8(_mm_and_si128(v, mascara), continuacao));
+        }
+        const __m128i somas = _mm_sad_epu8(contadores, zero);
+        continuacoes += _mm_cvtsi128_si32(somas) + _mm_extract_epi16(somas, 4);
+    }
+#endif
+    for (; i < n; ++i)
+        continuacoes += (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+    return n - continuacoes;
+}
+
+qsizetype prefixo(const char* s, qsizetype n, qsizetype quantos)
+{
+    if (quantos <= 0)
+        return 0;
+    // The end of the quantos-th character is the start of the next one, or the end of the text.
+    qsizetype vistos = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && vistos++ == quantos)
+            return i;
+    return n;
+}
+
+} // namespace utf8

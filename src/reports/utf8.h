@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringView>
+
+// UTF-8 written straight into a caller's buffer with room enough, and measured, for lists and reports that
+// handle many short texts: no text is allocated along the way.
+namespace utf8 {
+
+// At most 3 bytes for each UTF-16 unit (a surrogate pair, two units, makes 4). A lone surrogate becomes U+FFFD.
+// pares grows by the number of surrogate pairs written, so the characters of t are its units less those.
+char* escrever(char* p, QStringView t, qsizetype& pares);
+// The same with the four characters that would start markup written as their entities: at most 6 bytes a unit.
+char* escreverhtml(char* p, QStringView t);
+// n bytes of UTF-8 copied with the same escapes: at most 6 bytes for each byte.
+char* copiarhtml(char* p, const char* s, qsizetype n);
+
+// Characters in n bytes of UTF-8.
+qsizetype caracteres(const char* s, qsizetype n);
+// How many of the n bytes hold the first quantos characters.
+qsizetype prefixo(const char* s, qsizetype n, qsizetype quantos);
+
+} // namespace utf8
