@@ -48,7 +48,7 @@ void modelolista::acrescentar(qint64 chave, const QString& dataarmazenada, const
     const QDate dia = datas::lerarmazenado(dataarmazenada);
     if (!dia.isValid())
         m_databruta.insert(int(m_linhas.size()), dataarmazenada);
-    linhalista linha{chave, dia.isValid() ? qint32(dia.toJulianDay()) : semdata, 0, 0, 0};
+    linhalista linha{chave, dia.isValid() ? qint32(dia.toJulianDay()) : semdata, 0, 0, 0, 0};
     guardartitulo(titulo, linha);
     m_linhas.push_back(linha);
 }
@@ -73,6 +73,7 @@ void modelolista::guardartitulo(const QString& titulo, linhalista& linha)
     linha.bloco = quint32(m_blocoatual);
     linha.inicio = m_usado;
     linha.tamanho = tamanho;
+    linha.caracteres = quint32(titulo.size() - pares);
     m_usado += tamanho;
 }
 
@@ -235,7 +236,7 @@ void modelolista::comprimentos(int linha, QString* /*rascunho*/, qsizetype* dest
             destino[j] = l.dia == semdata ? caracteres(m_databruta.value(linha - 1)) : 10;
             break;
         case 1:
-            destino[j] = utf8::caracteres(bytestitulo(l), qsizetype(l.tamanho));
+            destino[j] = l.caracteres;
             break;
         case 2:
             destino[j] = l.dia == semdata ? 0 : algarismoscontagem(qint64(l.dia) - m_hoje);
@@ -276,11 +277,11 @@ bool modelolista::lerlinhautf8(int linha, celulautf8* destino) const
             p[7] = char('0' + a / 100 % 10);
             p[8] = char('0' + a / 10 % 10);
             p[9] = char('0' + a % 10);
-            destino[0] = {m_datautf8, 10, 10};
+            destino[0] = {m_datautf8, 10, 10, true};
         }
     }
     if (c > 1)
-        destino[1] = {bytestitulo(l), qsizetype(l.tamanho), utf8::caracteres(bytestitulo(l), qsizetype(l.tamanho))};
+        destino[1] = {bytestitulo(l), qsizetype(l.tamanho), qsizetype(l.caracteres)};
     if (c > 2 && l.dia != semdata) {
         const qint64 dias = qint64(l.dia) - m_hoje;
         char* fim = m_contagemutf8 + sizeof m_contagemutf8;
@@ -293,7 +294,7 @@ bool modelolista::lerlinhautf8(int linha, celulautf8* destino) const
         } while (n);
         if (dias < 0)
             *--p = '-';
-        destino[2] = {p, fim - p, fim - p};
+        destino[2] = {p, fim - p, fim - p, true};
     }
     return true;
 }

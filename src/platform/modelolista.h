@@ -56,6 +56,7 @@ private:
         quint32 bloco;   // the heading: its block in m_blocos,
         quint32 inicio;  // its first byte there
         quint32 tamanho; // and its length in bytes
+        quint32 caracteres; // and in characters, which every report line needs
     };
     static constexpr qint32 semdata = std::numeric_limits<qint32>::min();
 

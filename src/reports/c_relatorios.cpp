@@ -350,7 +350,7 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
                 const fontelista::celulautf8& c = celulas[size_t(j)];
                 char* p = reservar(b, maxhtml * c.bytes + 32);
                 p = literal(p, "<td nowrap>");
-                p = utf8::copiarhtml(p, c.dados, c.bytes);
+                p = c.semmarcacao ? copiar(p, c.dados, size_t(c.bytes)) : utf8::copiarhtml(p, c.dados, c.bytes);
                 b.p = literal(p, "&nbsp;</td>\r\n");
             }
             b.p = literal(reservar(b, 8), "</tr>\r\n");

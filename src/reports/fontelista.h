@@ -26,11 +26,13 @@ public:
     // into rascunho (colunas() texts) and counted.
     virtual void comprimentos(int linha, QString* rascunho, qsizetype* destino) const;
 
-    // A cell as UTF-8: its bytes and its length in characters.
+    // A cell as UTF-8: its bytes, its length in characters, and whether it is known to hold none of the
+    // characters HTML escapes (digits and the like), so that it can be copied as it is.
     struct celulautf8 {
         const char* dados = nullptr;
         qsizetype bytes = 0;
         qsizetype caracteres = 0;
+        bool semmarcacao = false;
     };
     // Every cell of the row as UTF-8 into destino[0 .. colunas() - 1], for a list that keeps its texts so; the
     // bytes stay valid until the next call. False, with nothing read, for a list that does not: the reader then

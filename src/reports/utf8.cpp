@@ -117,25 +117,33 @@ char* escreverhtml(char* p, QStringView t)
 
 char* copiarhtml(char* p, const char* s, qsizetype n)
 {
+    constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') |
+                                 (quint64(1) << '"');
     const char* const fim = s + n;
     while (s < fim) {
         // The run up to the next character that starts markup goes out in one copy.
         const char* q = s;
 #ifdef __SSE2__
-        for (; fim - q >= 16; q += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            const __m128i marcacao = _mm_or_si128(
+        const auto marcas = [](const char* em) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(em));
+            return unsigned(_mm_movemask_epi8(_mm_or_si128(
                 _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
-            if (const int m = _mm_movemask_epi8(marcacao)) {
-                q += __builtin_ctz(unsigned(m));
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))))));
+        };
+        for (; fim - q >= 16; q += 16)
+            if (const unsigned m = marcas(q)) {
+                q += __builtin_ctz(m);
                 break;
             }
+        // Fewer than sixteen left in a text of sixteen or more: the last sixteen are looked at together, those
+        // before q already known to be plain.
+        if (q < fim && fim - q < 16 && n >= 16) {
+            const char* ultimos = fim - 16;
+            const unsigned m = marcas(ultimos) & ~((1u << (q - ultimos)) - 1);
+            q = m ? ultimos + __builtin_ctz(m) : fim;
         }
 #endif
-        // The rest, shorter than sixteen bytes, byte by byte with one test each.
-        constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') |
-                                     (quint64(1) << '"');
+        // A short text byte by byte, with one test each.
         while (q < fim) {
             const unsigned char c = static_cast<unsigned char>(*q);
             if ((c < 64) & bool((marcacao >> (c & 63)) & 1))

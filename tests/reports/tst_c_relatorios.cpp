@@ -62,6 +62,7 @@ private slots:
     void html_data();
     void html();
     void contagemdecaracteres();
+    void htmldeutf8();
     void codificacao_data();
     void codificacao();
     void listasemlinhas();
@@ -290,6 +291,32 @@ void tst_c_relatorios::contagemdecaracteres()
     }
 }
 
+// Markup escaped from UTF-8 bytes, as the main list's cells are written, matches markup escaped while encoding,
+// wherever the characters fall around the sixteen-byte steps.
+void tst_c_relatorios::htmldeutf8()
+{
+    const char16_t unidades[] = {u'a', u'\xE9', u'\x65E5', 0xD83C, 0xDF82, u'<', u'>', u'&', u'"', u' '};
+    quint32 semente = 777;
+    for (int caso = 0; caso < 4000; ++caso) {
+        QString t;
+        const int tamanho = caso % 70;
+        for (int i = 0; i < tamanho; ++i) {
+            semente = semente * 1103515245u + 12345u;
+            // Mostly plain letters, so long clean runs occur as well as crowded markup.
+            const quint32 sorteio = (semente >> 16) % 40;
+            t.append(QChar(sorteio < 10 ? unidades[sorteio] : u'a' + char16_t(sorteio % 26)));
+        }
+        QByteArray bytes(3 * t.size(), Qt::Uninitialized);
+        qsizetype pares = 0;
+        bytes.truncate(utf8::escrever(bytes.data(), t, pares) - bytes.constData());
+        QByteArray copiado(6 * bytes.size(), Qt::Uninitialized);
+        copiado.truncate(utf8::copiarhtml(copiado.data(), bytes.constData(), bytes.size()) - copiado.constData());
+        QByteArray esperado(6 * t.size(), Qt::Uninitialized);
+        esperado.truncate(utf8::escreverhtml(esperado.data(), t) - esperado.constData());
+        QCOMPARE(copiado, esperado);
+    }
+}
+
 void tst_c_relatorios::codificacao_data()
 {
     QTest::addColumn<QString>("celula");
@@ -401,7 +428,7 @@ void tst_c_relatorios::listaprincipalcomotabela()
         {QStringLiteral("2026/03/20"), QStringLiteral("Dentist")},
         {QStringLiteral("0001/01/01"), QStringLiteral("ação <b> & \"aspas\" 日本語 ") + clave},
         {QStringLiteral("9999/12/31"), QString()},
-        {QStringLiteral("não é data, e bem mais comprida que trinta e cinco ") + clave, QStringLiteral("x")},
+        {QStringLiteral("não é <data> & \"bem\" mais comprida que trinta e cinco ") + clave, QStringLiteral("x")},
         {QStringLiteral("2026/03/15"), marcado(6) + clave + marcado(300)},
         {QStringLiteral("2026/02/29"), clave + clave + QStringLiteral("é")},
     };
