@@ -40,6 +40,7 @@ void modelolista::iniciarcarga(const QDate& hoje)
     m_blocoatual = 0;
     m_usado = 0;
     m_hoje = hoje.toJulianDay();
+    m_textosdia.reset();
     m_carregando = true;
 }
 
@@ -255,37 +256,45 @@ bool modelolista::lerlinhautf8(int linha, celulautf8* destino) const
     if (linha < 1 || linha > int(m_linhas.size()))
         return true;
     const linhalista& l = m_linhas[size_t(linha - 1)];
-    if (c > 0) {
-        if (l.dia == semdata) {
+    if (c > 1)
+        destino[1] = {bytestitulo(l), qsizetype(l.tamanho), qsizetype(l.caracteres)};
+    if (l.dia == semdata) {
+        if (c > 0) {
             const QString& bruta = m_databruta.value(linha - 1);
             m_databrutautf8.resize(3 * bruta.size());
             qsizetype pares = 0;
             const qsizetype n = utf8::escrever(m_databrutautf8.data(), bruta, pares) - m_databrutautf8.constData();
             destino[0] = {m_databrutautf8.constData(), n, bruta.size() - pares};
-        } else {
-            // "dd/mm/yyyy": a stored date always has a four-digit year.
-            int a, m, d;
-            datas::partes(l.dia, a, m, d);
-            char* p = m_datautf8;
-            p[0] = char('0' + d / 10);
-            p[1] = char('0' + d % 10);
-            p[2] = '/';
-            p[3] = char('0' + m / 10);
-            p[4] = char('0' + m % 10);
-            p[5] = '/';
-            p[6] = char('0' + a / 1000);
-            p[7] = char('0' + a / 100 % 10);
-            p[8] = char('0' + a / 10 % 10);
-            p[9] = char('0' + a % 10);
-            destino[0] = {m_datautf8, 10, 10, true};
         }
+        return true;
     }
-    if (c > 1)
-        destino[1] = {bytestitulo(l), qsizetype(l.tamanho), qsizetype(l.caracteres)};
-    if (c > 2 && l.dia != semdata) {
+
+    if (!m_textosdia) {
+        m_textosdia.reset(new textosdia[diasguardados]);
+        for (int i = 0; i < diasguardados; ++i)
+            m_textosdia[i].dia = semdata;
+    }
+    textosdia& t = m_textosdia[size_t(quint32(l.dia) % diasguardados)];
+    if (t.dia != l.dia) {
+        t.dia = l.dia;
+        // "dd/mm/yyyy": a stored date always has a four-digit year.
+        int a, m, d;
+        datas::partes(l.dia, a, m, d);
+        char* p = t.data;
+        p[0] = char('0' + d / 10);
+        p[1] = char('0' + d % 10);
+        p[2] = '/';
+        p[3] = char('0' + m / 10);
+        p[4] = char('0' + m % 10);
+        p[5] = '/';
+        p[6] = char('0' + a / 1000);
+        p[7] = char('0' + a / 100 % 10);
+        p[8] = char('0' + a / 10 % 10);
+        p[9] = char('0' + a % 10);
+
         const qint64 dias = qint64(l.dia) - m_hoje;
-        char* fim = m_contagemutf8 + sizeof m_contagemutf8;
-        char* p = fim - 5;
+        char* const fim = t.contagem + sizeof t.contagem;
+        p = fim - 5;
         std::memcpy(p, " Days", 5);
         quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
         do {
@@ -294,7 +303,13 @@ bool modelolista::lerlinhautf8(int linha, celulautf8* destino) const
         } while (n);
         if (dias < 0)
             *--p = '-';
-        destino[2] = {p, fim - p, fim - p, true};
+        t.iniciocontagem = quint8(p - t.contagem);
+    }
+    if (c > 0)
+        destino[0] = {t.data, 10, 10, true};
+    if (c > 2) {
+        const qsizetype n = qsizetype(sizeof t.contagem) - t.iniciocontagem;
+        destino[2] = {t.contagem + t.iniciocontagem, n, n, true};
     }
     return true;
 }

@@ -78,8 +78,15 @@ private:
     QHash<int, QString> m_databruta; // rows whose data is not a date
     qint64 m_hoje = 0;
     bool m_carregando = false;
-    // Where lerlinhautf8 writes the cells it makes.
-    mutable char m_datautf8[16];
-    mutable char m_contagemutf8[32];
+    // The date and day-count texts lerlinhautf8 made, by day: a list holds few distinct days, each on many rows,
+    // and a report reads every row. Made at its first use, dropped when a fill starts (today may have moved).
+    struct textosdia {
+        qint32 dia;
+        quint8 iniciocontagem; // where the count starts in contagem
+        char data[10];
+        char contagem[21];
+    };
+    static constexpr int diasguardados = 1024;
+    mutable std::unique_ptr<textosdia[]> m_textosdia;
     mutable QByteArray m_databrutautf8;
 };

@@ -3,6 +3,7 @@
 #include "reports/c_relatorios.h"
 #include "reports/tabelamemoria.h"
 #include "reports/utf8.h"
+#include "store/datas.h"
 
 #include <QBuffer>
 #include <QProgressBar>
@@ -432,15 +433,10 @@ void tst_c_relatorios::listaprincipalcomotabela()
         {QStringLiteral("2026/03/15"), marcado(6) + clave + marcado(300)},
         {QStringLiteral("2026/02/29"), clave + clave + QStringLiteral("é")},
     };
-    modelolista modelo(colunaslista);
-    modelo.iniciarcarga(QDate(2026, 3, 15));
-    tabelamemoria tabela(colunaslista);
-    qint64 chave = 0;
-    for (const auto& [data, titulo] : linhas) {
-        modelo.acrescentar(++chave, data, titulo);
-        tabela.acrescentar({modelo.celula(int(chave) - 1, 0), titulo, modelo.celula(int(chave) - 1, 2)});
-    }
-    modelo.concluircarga();
+    // Days 1024 apart alternate, and a second fill counts from another day: no row may show another day's texts.
+    QList<std::pair<QString, QString>> todas = linhas;
+    for (int i = 0; i < 6; ++i)
+        todas.append({datas::textoarmazenado(QDate(2026, 3, 15).addDays(i % 2 ? 1024 : 0)), QStringLiteral("d")});
 
     const auto exportar = [maxletra](const fontelista& lista, int tipo) {
         QBuffer saida;
@@ -454,10 +450,23 @@ void tst_c_relatorios::listaprincipalcomotabela()
             relatorio.Exportar_listaparaTXT(QString(), lista, tipo == 1);
         return saida.data();
     };
-    for (int tipo : {0, 1, 2}) {
-        const QByteArray esperado = exportar(tabela, tipo);
-        QVERIFY(!esperado.isEmpty());
-        QCOMPARE(exportar(modelo, tipo), esperado);
+    modelolista modelo(colunaslista);
+    for (const QDate& hoje : {QDate(2026, 3, 15), QDate(2027, 1, 2)}) {
+        modelo.iniciarcarga(hoje);
+        tabelamemoria tabela(colunaslista);
+        qint64 chave = 0;
+        for (const auto& [data, titulo] : todas) {
+            modelo.acrescentar(++chave, data, titulo);
+            const QDate dia = datas::lerarmazenado(data);
+            tabela.acrescentar({dia.isValid() ? datas::textoexibicao(dia) : data, titulo,
+                                dia.isValid() ? datas::contagemdias(hoje.daysTo(dia)) : QString()});
+        }
+        modelo.concluircarga();
+        for (int tipo : {0, 1, 2}) {
+            const QByteArray esperado = exportar(tabela, tipo);
+            QVERIFY(!esperado.isEmpty());
+            QCOMPARE(exportar(modelo, tipo), esperado);
+        }
     }
 }
 
