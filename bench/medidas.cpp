@@ -448,7 +448,9 @@ void bancada::medirtamanho(qint64 n, const QString& pasta)
         janela->carregarlista();
         const QString tmp = m_o.base + QStringLiteral("/relatorios");
         QDir().mkpath(tmp);
-        if (!medirrelatorios(*janela, tmp, m_o.repeticoes, m_tabela))
+        // A report takes some tens of milliseconds and its floor, one write of 10-15 MB, moves by several
+        // milliseconds from one write to the next on a shared machine: more repetitions steady both medians.
+        if (!medirrelatorios(*janela, tmp, 3 * m_o.repeticoes, m_tabela))
             m_verificacoes.append({QStringLiteral("reports wrote the expected bytes"), false});
     }
 #endif
