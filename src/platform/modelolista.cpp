@@ -13,16 +13,12 @@ namespace {
 // of a short list stays small.
 constexpr quint32 bytesporbloco = 1u << 19;
 
-// The length of a day count's text: its sign, its digits and " Days".
-qsizetype algarismoscontagem(qint64 dias)
+// The length of a day count's text.
+qsizetype tamanhocontagem(qint64 dias)
 {
-    quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
-    qsizetype tamanho = (dias < 0 ? 1 : 0) + 5;
-    do {
-        ++tamanho;
-        n /= 10;
-    } while (n);
-    return tamanho;
+    char texto[datas::tamanhocontagem];
+    char* const fim = texto + datas::tamanhocontagem;
+    return fim - datas::escrevercontagem(dias, fim);
 }
 
 } // namespace
@@ -221,31 +217,31 @@ void modelolista::lerlinha(int linha, QString* destino) const
     }
 }
 
-void modelolista::comprimentos(int linha, QString* /*rascunho*/, qsizetype* destino) const
+void modelolista::maiorescomprimentos(qsizetype* destino) const
 {
     const int c = colunas();
-    if (linha < 1 || linha > int(m_linhas.size())) {
-        for (int j = 0; j < c; ++j)
-            destino[j] = 0;
-        return;
-    }
-    const linhalista& l = m_linhas[size_t(linha - 1)];
-    for (int j = 0; j < c; ++j) {
-        switch (j) {
-        case 0:
-            // A stored date always has a four-digit year, so its "dd/mm/yyyy" form is ten characters.
-            destino[j] = l.dia == semdata ? caracteres(m_databruta.value(linha - 1)) : 10;
-            break;
-        case 1:
-            destino[j] = l.caracteres;
-            break;
-        case 2:
-            destino[j] = l.dia == semdata ? 0 : algarismoscontagem(qint64(l.dia) - m_hoje);
-            break;
-        default:
-            destino[j] = 0;
+    for (int j = 0; j < c; ++j)
+        destino[j] = 0;
+    // Day counts are longest at the earliest and the latest day, the dates of stored days are ten characters
+    // ("dd/mm/yyyy", four-digit years), other data texts are kept as they came.
+    qint32 primeiro = std::numeric_limits<qint32>::max();
+    qint32 ultimo = semdata;
+    quint32 titulo = 0;
+    for (const linhalista& l : m_linhas) {
+        titulo = std::max(titulo, l.caracteres);
+        if (l.dia != semdata) {
+            primeiro = std::min(primeiro, l.dia);
+            ultimo = std::max(ultimo, l.dia);
         }
     }
+    qsizetype data = ultimo != semdata ? 10 : 0;
+    for (const QString& bruta : m_databruta)
+        data = std::max(data, caracteres(bruta));
+    const qsizetype contagem =
+        ultimo != semdata ? std::max(tamanhocontagem(primeiro - m_hoje), tamanhocontagem(ultimo - m_hoje)) : 0;
+    const qsizetype maiores[] = {data, qsizetype(titulo), contagem};
+    for (int j = 0; j < c && j < 3; ++j)
+        destino[j] = maiores[j];
 }
 
 bool modelolista::lerlinhautf8(int linha, celulautf8* destino) const
@@ -277,32 +273,11 @@ bool modelolista::lerlinhautf8(int linha, celulautf8* destino) const
     textosdia& t = m_textosdia[size_t(quint32(l.dia) % diasguardados)];
     if (t.dia != l.dia) {
         t.dia = l.dia;
-        // "dd/mm/yyyy": a stored date always has a four-digit year.
+        // A stored date always has a four-digit year.
         int a, m, d;
         datas::partes(l.dia, a, m, d);
-        char* p = t.data;
-        p[0] = char('0' + d / 10);
-        p[1] = char('0' + d % 10);
-        p[2] = '/';
-        p[3] = char('0' + m / 10);
-        p[4] = char('0' + m % 10);
-        p[5] = '/';
-        p[6] = char('0' + a / 1000);
-        p[7] = char('0' + a / 100 % 10);
-        p[8] = char('0' + a / 10 % 10);
-        p[9] = char('0' + a % 10);
-
-        const qint64 dias = qint64(l.dia) - m_hoje;
-        char* const fim = t.contagem + sizeof t.contagem;
-        p = fim - 5;
-        std::memcpy(p, " Days", 5);
-        quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
-        do {
-            *--p = char('0' + n % 10);
-            n /= 10;
-        } while (n);
-        if (dias < 0)
-            *--p = '-';
+        datas::escreverexibicao(a, m, d, t.data);
+        const char* p = datas::escrevercontagem(qint64(l.dia) - m_hoje, t.contagem + sizeof t.contagem);
         t.iniciocontagem = quint8(p - t.contagem);
     }
     if (c > 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/fontelista.h"
+#include "store/datas.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -43,7 +44,7 @@ public:
     QString texto(int linha) const override;
     QString subitem(int linha, int j) const override;
     void lerlinha(int linha, QString* destino) const override;
-    void comprimentos(int linha, QString* rascunho, qsizetype* destino) const override;
+    void maiorescomprimentos(qsizetype* destino) const override;
     bool lerlinhautf8(int linha, celulautf8* destino) const override;
 
     // The text of a cell, 0-based row and column.
@@ -52,10 +53,10 @@ public:
 private:
     struct linhalista {
         qint64 chave;
-        qint32 dia;      // Julian day, or semdata
-        quint32 bloco;   // the heading: its block in m_blocos,
-        quint32 inicio;  // its first byte there
-        quint32 tamanho; // and its length in bytes
+        qint32 dia;         // Julian day, or semdata
+        quint32 bloco;      // the heading: its block in m_blocos,
+        quint32 inicio;     // its first byte there
+        quint32 tamanho;    // and its length in bytes
         quint32 caracteres; // and in characters, which every report line needs
     };
     static constexpr qint32 semdata = std::numeric_limits<qint32>::min();
@@ -84,7 +85,7 @@ private:
         qint32 dia;
         quint8 iniciocontagem; // where the count starts in contagem
         char data[10];
-        char contagem[21];
+        char contagem[datas::tamanhocontagem];
     };
     static constexpr int diasguardados = 1024;
     mutable std::unique_ptr<textosdia[]> m_textosdia;

@@ -11,7 +11,6 @@
 #include <limits>
 #include <vector>
 
-
 namespace {
 
 // The first column is never wider than this.
@@ -217,17 +216,16 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
         cabecalhos.append(ListView.cabecalho(i));
         m_larguras[i] = largura16(caracteres(cabecalhos.last()));
     }
-    // The widths need only the cells' lengths, which a list may give without making the texts; the writing pass
-    // reads the texts themselves into the same few strings. Two reads cost less than keeping every cell of a long
-    // list.
+    // A column reaches its cap as soon as one cell does, and is otherwise as wide as its longest cell: the
+    // longest cell of each column settles it, and a list may know those lengths without making the texts. The
+    // writing pass then reads the rows once, into the same few texts.
     std::vector<QString> fila(size_t(std::max(C, 1)));
     QString* const t = fila.data();
-    std::vector<qsizetype> medidas(size_t(std::max(C, 1)));
-    for (int r = 1; r <= R && C > 0; ++r) {
-        ListView.comprimentos(r, t, medidas.data());
-        for (int j = 0; j < C; ++j)
-            ajustarcomprimento(medidas[size_t(j)], j + 1, j == 0 ? capprimeira : maxletra);
-    }
+    std::vector<qsizetype> maiores(size_t(std::max(C, 1)));
+    if (C > 0)
+        ListView.maiorescomprimentos(maiores.data());
+    for (int j = 0; j < C; ++j)
+        ajustarcomprimento(maiores[size_t(j)], j + 1, j == 0 ? capprimeira : maxletra);
     std::vector<qsizetype> larguras(size_t(C) + 1, 0);
     qsizetype larguralinha = 2;
     for (int i = 1; i <= C; ++i) {

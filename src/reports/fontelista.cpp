@@ -1,5 +1,8 @@
 #include "reports/fontelista.h"
 
+#include <algorithm>
+#include <vector>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -11,12 +14,17 @@ void fontelista::lerlinha(int linha, QString* destino) const
         destino[j] = j == 0 ? texto(linha) : subitem(linha, j);
 }
 
-void fontelista::comprimentos(int linha, QString* rascunho, qsizetype* destino) const
+void fontelista::maiorescomprimentos(qsizetype* destino) const
 {
-    lerlinha(linha, rascunho);
     const int c = colunas();
+    std::vector<QString> rascunho(size_t(std::max(c, 1)));
     for (int j = 0; j < c; ++j)
-        destino[j] = caracteres(rascunho[j]);
+        destino[j] = 0;
+    for (int r = 1; r <= linhas(); ++r) {
+        lerlinha(r, rascunho.data());
+        for (int j = 0; j < c; ++j)
+            destino[j] = std::max(destino[j], caracteres(rascunho[size_t(j)]));
+    }
 }
 
 bool fontelista::lerlinhautf8(int, celulautf8*) const

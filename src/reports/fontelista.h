@@ -21,10 +21,10 @@ public:
     // texts from row to row, so a list that can write into their room spares an allocation per cell.
     virtual void lerlinha(int linha, QString* destino) const;
 
-    // The length in characters of every cell of the row into destino[0 .. colunas() - 1], for a reader that
-    // only measures. A list that knows its lengths answers without making the texts; otherwise the row is read
-    // into rascunho (colunas() texts) and counted.
-    virtual void comprimentos(int linha, QString* rascunho, qsizetype* destino) const;
+    // The length in characters of the longest cell of each column into destino[0 .. colunas() - 1] (0 for a
+    // list without rows), for a reader that only measures. A list that knows its lengths answers without
+    // making the texts; otherwise every row is read and counted.
+    virtual void maiorescomprimentos(qsizetype* destino) const;
 
     // A cell as UTF-8: its bytes, its length in characters, and whether it is known to hold none of the
     // characters HTML escapes (digits and the like), so that it can be copied as it is.

@@ -21,8 +21,8 @@ template <bool html> bool incomum(char16_t c)
 {
     const bool substituto = (c & 0xF800) == 0xD800;
     if constexpr (html) {
-        constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') |
-                                     (quint64(1) << '"');
+        constexpr quint64 marcacao =
+            (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') | (quint64(1) << '"');
         return substituto | ((c < 64) & bool((marcacao >> (c & 63)) & 1));
     }
     return substituto;
@@ -31,8 +31,7 @@ template <bool html> bool incomum(char16_t c)
 // One unit, or a surrogate pair, at s; returns past what it read. Headings mix scripts from one character to
 // the next, so the common case works out its bytes without branching on the character's size: it writes three
 // and keeps one, two or three, which the room taken (three bytes a unit at least) always allows.
-template <bool html>
-const char16_t* codificarum(char*& p, const char16_t* s, const char16_t* fim, qsizetype& pares)
+template <bool html> const char16_t* codificarum(char*& p, const char16_t* s, const char16_t* fim, qsizetype& pares)
 {
     const char16_t c = *s++;
     if (!incomum<html>(c)) [[likely]] {
@@ -117,8 +116,7 @@ char* escreverhtml(char* p, QStringView t)
 
 char* copiarhtml(char* p, const char* s, qsizetype n)
 {
-    constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') |
-                                 (quint64(1) << '"');
+    constexpr quint64 marcacao = (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '&') | (quint64(1) << '"');
     const char* const fim = s + n;
     while (s < fim) {
         // The run up to the next character that starts markup goes out in one copy.
@@ -170,32 +168,6 @@ char* copiarhtml(char* p, const char* s, qsizetype n)
         s = q + 1;
     }
     return p;
-}
-
-qsizetype caracteres(const char* s, qsizetype n)
-{
-    // Every character has exactly one byte that is not a continuation byte (10xxxxxx).
-    qsizetype continuacoes = 0;
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes a step, counted in sixteen byte-wide counters that are summed before any can overflow.
-    const __m128i mascara = _mm_set1_epi8(char(0xC0));
-    const __m128i continuacao = _mm_set1_epi8(char(0x80));
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= n) {
-        __m128i contadores = zero;
-        for (int passos = 0; passos < 255 && i + 16 <= n; ++passos, i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            // A continuation byte compares as all ones, that is minus one.
-            contadores = _mm_sub_epi8(contadores, _mm_cmpeq_epi8(_mm_and_si128(v, mascara), continuacao));
-        }
-        const __m128i somas = _mm_sad_epu8(contadores, zero);
-        continuacoes += _mm_cvtsi128_si32(somas) + _mm_extract_epi16(somas, 4);
-    }
-#endif
-    for (; i < n; ++i)
-        continuacoes += (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
-    return n - continuacoes;
 }
 
 qsizetype prefixo(const char* s, qsizetype n, qsizetype quantos)

@@ -14,8 +14,6 @@ char* escreverhtml(char* p, QStringView t);
 // n bytes of UTF-8 copied with the same escapes: at most 6 bytes for each byte.
 char* copiarhtml(char* p, const char* s, qsizetype n);
 
-// Characters in n bytes of UTF-8.
-qsizetype caracteres(const char* s, qsizetype n);
 // How many of the n bytes hold the first quantos characters.
 qsizetype prefixo(const char* s, qsizetype n, qsizetype quantos);
 

@@ -1,6 +1,7 @@
 #include "store/datas.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -78,6 +79,20 @@ void partes(qint64 diajuliano, int& ano, int& mes, int& dia)
     ano = int(a);
 }
 
+void escreverexibicao(int ano, int mes, int dia, char* destino)
+{
+    destino[0] = char('0' + dia / 10);
+    destino[1] = char('0' + dia % 10);
+    destino[2] = '/';
+    destino[3] = char('0' + mes / 10);
+    destino[4] = char('0' + mes % 10);
+    destino[5] = '/';
+    destino[6] = char('0' + ano / 1000);
+    destino[7] = char('0' + ano / 100 % 10);
+    destino[8] = char('0' + ano / 10 % 10);
+    destino[9] = char('0' + ano % 10);
+}
+
 void escreverexibicao(const QDate& dia, QString& destino)
 {
     if (!dia.isValid()) {
@@ -86,7 +101,13 @@ void escreverexibicao(const QDate& dia, QString& destino)
     }
     int a, m, d;
     partes(dia.toJulianDay(), a, m, d);
-    montar(d, 2, m, a, 4, destino);
+    if (a < 0 || a > 9999) {
+        montar(d, 2, m, a, 4, destino);
+        return;
+    }
+    char texto[10];
+    escreverexibicao(a, m, d, texto);
+    destino = QLatin1StringView(texto, 10);
 }
 
 QString textoexibicao(const QDate& dia)
@@ -138,20 +159,26 @@ QDate lerarmazenado(const QString& texto)
     return QDate(a, m, d);
 }
 
-void escrevercontagem(qint64 dias, QString& destino)
+char* escrevercontagem(qint64 dias, char* fim)
 {
-    char16_t texto[32];
-    char16_t* fim = texto + 32;
-    char16_t* p = fim - 5;
-    std::copy_n(u" Days", 5, p);
+    char* p = fim - 5;
+    std::memcpy(p, " Days", 5);
     quint64 n = dias < 0 ? quint64(0) - quint64(dias) : quint64(dias);
     do {
-        *--p = char16_t(u'0' + n % 10);
+        *--p = char('0' + n % 10);
         n /= 10;
     } while (n);
     if (dias < 0)
-        *--p = u'-';
-    destino.setUnicode(reinterpret_cast<const QChar*>(p), fim - p);
+        *--p = '-';
+    return p;
+}
+
+void escrevercontagem(qint64 dias, QString& destino)
+{
+    char texto[tamanhocontagem];
+    char* const fim = texto + tamanhocontagem;
+    const char* inicio = escrevercontagem(dias, fim);
+    destino = QLatin1StringView(inicio, fim - inicio);
 }
 
 QString contagemdias(qint64 dias)

@@ -10,6 +10,8 @@ namespace datas {
 QString textoexibicao(const QDate& dia);
 // The same text written into the caller's text, so a list can reuse one text for every row.
 void escreverexibicao(const QDate& dia, QString& destino);
+// The same ten characters in ASCII, for a year of four digits or fewer.
+void escreverexibicao(int ano, int mes, int dia, char* destino);
 // "yyyy/mm/dd": how dates are stored; its character order is the date order.
 QString textoarmazenado(const QDate& dia);
 
@@ -26,5 +28,9 @@ void partes(qint64 diajuliano, int& ano, int& mes, int& dia);
 // "-3 Days", "0 Days", "5 Days".
 QString contagemdias(qint64 dias);
 void escrevercontagem(qint64 dias, QString& destino);
+// The same in ASCII, written so that it ends at fim; returns where it starts. It takes at most tamanhocontagem
+// bytes.
+inline constexpr int tamanhocontagem = 32;
+char* escrevercontagem(qint64 dias, char* fim);
 
 } // namespace datas

@@ -64,6 +64,8 @@ private slots:
     void refills_replace_every_row();
     void fewer_rows_than_counted();
     void rows_read_into_the_same_texts();
+    void longest_cells_as_the_texts_say_data();
+    void longest_cells_as_the_texts_say();
 };
 
 void tst_modelolista::headings_are_kept_exactly_data()
@@ -112,12 +114,12 @@ void tst_modelolista::dates_and_counts_read_as_everywhere_data()
                                << QStringLiteral("2912369 Days");
     QTest::newRow("leap day 2000") << QStringLiteral("2000/02/29") << QStringLiteral("29/02/2000")
                                    << QStringLiteral("-9511 Days");
-    QTest::newRow("after 1900's february") << QStringLiteral("1900/03/01") << QStringLiteral("01/03/1900")
-                                           << QStringLiteral("-46035 Days");
+    QTest::newRow("after 1900's february")
+        << QStringLiteral("1900/03/01") << QStringLiteral("01/03/1900") << QStringLiteral("-46035 Days");
     QTest::newRow("leap day 1600") << QStringLiteral("1600/02/29") << QStringLiteral("29/02/1600")
                                    << QStringLiteral("-155608 Days");
-    QTest::newRow("end of 2100's february") << QStringLiteral("2100/02/28") << QStringLiteral("28/02/2100")
-                                            << QStringLiteral("27013 Days");
+    QTest::newRow("end of 2100's february")
+        << QStringLiteral("2100/02/28") << QStringLiteral("28/02/2100") << QStringLiteral("27013 Days");
     QTest::newRow("new year's eve") << QStringLiteral("2024/12/31") << QStringLiteral("31/12/2024")
                                     << QStringLiteral("-439 Days");
 }
@@ -191,16 +193,10 @@ void tst_modelolista::rows_read_into_the_same_texts()
     m.concluircarga();
 
     QString textos[3];
-    QString rascunho[3];
-    qsizetype medidas[3];
     QList<QStringList> copias;
     for (int r = 1; r <= m.linhas(); ++r) {
         m.lerlinha(r, textos);
         copias.append({textos[0], textos[1], textos[2]});
-        // The lengths a reader asks for alone are those of the texts, in characters.
-        m.comprimentos(r, rascunho, medidas);
-        for (int j = 0; j < 3; ++j)
-            QCOMPARE(medidas[j], fontelista::caracteres(textos[j]));
     }
     QCOMPARE(copias.size(), m.linhas());
     for (int r = 1; r <= m.linhas(); ++r)
@@ -210,8 +206,45 @@ void tst_modelolista::rows_read_into_the_same_texts()
     // A row outside the list reads as empty cells, as its cells do one by one.
     m.lerlinha(m.linhas() + 1, textos);
     QCOMPARE((QStringList{textos[0], textos[1], textos[2]}), (QStringList{QString(), QString(), QString()}));
-    m.comprimentos(m.linhas() + 1, rascunho, medidas);
-    QCOMPARE((QList<qsizetype>{medidas[0], medidas[1], medidas[2]}), (QList<qsizetype>{0, 0, 0}));
+}
+
+void tst_modelolista::longest_cells_as_the_texts_say_data()
+{
+    QTest::addColumn<QList<linha>>("linhas");
+    QTest::newRow("no rows") << QList<linha>{};
+    QTest::newRow("counts longest at both ends, a raw data longer than a date")
+        << QList<linha>{{1, QStringLiteral("2026/03/16"), QStringLiteral("um título 😀 com \"aspas\"")},
+                        {2, QStringLiteral("0001/01/01"), QString()},
+                        {3, QStringLiteral("não é data 🎂🎂"), QStringLiteral("texto cru")},
+                        {4, QStringLiteral("9999/12/31"), QStringLiteral("c")}};
+    QTest::newRow("future days only") << QList<linha>{{1, QStringLiteral("2026/03/20"), QStringLiteral("a")},
+                                                      {2, QStringLiteral("2026/06/20"), QStringLiteral("bb")},
+                                                      {3, QStringLiteral("2026/03/15"), QStringLiteral("c")}};
+    QTest::newRow("past days only") << QList<linha>{{1, QStringLiteral("2025/03/20"), QStringLiteral("a")},
+                                                    {2, QStringLiteral("2026/03/14"), QStringLiteral("b")}};
+    QTest::newRow("no stored date") << QList<linha>{{1, QStringLiteral("amanhã"), QStringLiteral("a")},
+                                                    {2, QString(), QStringLiteral("🎂")}};
+    QTest::newRow("many rows") << muitas(5000, 3);
+}
+
+// What the list answers about its longest cells is what its texts, read row by row, say.
+void tst_modelolista::longest_cells_as_the_texts_say()
+{
+    QFETCH(QList<linha>, linhas);
+    modelolista m(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")});
+    encher(m, linhas);
+    qsizetype esperados[3] = {0, 0, 0};
+    QString textos[3];
+    for (int r = 1; r <= m.linhas(); ++r) {
+        m.lerlinha(r, textos);
+        for (int j = 0; j < 3; ++j)
+            esperados[j] = std::max(esperados[j], fontelista::caracteres(textos[j]));
+    }
+    qsizetype maiores[3] = {-1, -1, -1};
+    m.maiorescomprimentos(maiores);
+    QCOMPARE((QList<qsizetype>{maiores[0], maiores[1], maiores[2]}),
+             (QList<qsizetype>{esperados[0], esperados[1], esperados[2]}));
 }
 
 QUOPLA_TEST_MAIN(tst_modelolista)
