@@ -44,9 +44,11 @@ qint16 largura16(qsizetype n)
     return qint16(std::clamp<qsizetype>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
+// An empty cell may have no bytes at all to point to.
 char* copiar(char* p, const char* texto, size_t n)
 {
-    std::memcpy(p, texto, n);
+    if (n > 0)
+        std::memcpy(p, texto, n);
     return p + n;
 }
 
