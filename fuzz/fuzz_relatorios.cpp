@@ -1,7 +1,10 @@
 // The list exporter over random tables: it never crashes; the text table keeps every line the same width and
-// one line per row; the HTML table escapes what the cells hold, so their texts never add markup.
+// one line per row; the HTML table escapes what the cells hold, so their texts never add markup. The main list,
+// which hands the exporter its cells as UTF-8, makes the same bytes as a plain table holding the same cells.
+#include "platform/modelolista.h"
 #include "reports/c_relatorios.h"
 #include "reports/tabelamemoria.h"
+#include "store/datas.h"
 #include "verificar.h"
 
 #include <QBuffer>
@@ -54,19 +57,46 @@ tabelamemoria tabela(const entrada& e, bool neutro)
     return t;
 }
 
-QByteArray exportar(const entrada& e, bool html, bool neutro)
+QByteArray exportar(const entrada& e, const fontelista& lista, bool html)
 {
     QBuffer saida;
     saida.open(QIODevice::WriteOnly);
     c_relatorios r(&saida);
     r.Max_LetraForFields(e.maxletra);
     r.mLetraTXT(e.letra);
-    const tabelamemoria t = tabela(e, neutro);
-    const bool escrito = html ? r.Exportar_listaparaHTML(t, QString(), QString(), QString())
-                              : r.Exportar_listaparaTXT(QString(), t, e.encabezado);
-    VERIFICAR(escrito == !e.linhas.isEmpty());
+    const bool escrito = html ? r.Exportar_listaparaHTML(lista, QString(), QString(), QString())
+                              : r.Exportar_listaparaTXT(QString(), lista, e.encabezado);
+    VERIFICAR(escrito == (lista.linhas() > 0));
     VERIFICAR(r.escritacompleta());
     return saida.data();
+}
+
+QByteArray exportar(const entrada& e, bool html, bool neutro)
+{
+    return exportar(e, tabela(e, neutro), html);
+}
+
+// The rows as the main list holds them: the first cell as the stored date (a day drawn from it when the cell
+// is short, so real dates and raw texts both occur), the second as the heading.
+void compararlistaprincipal(const entrada& e)
+{
+    const QStringList cabecalhos{e.cabecalhos.value(0), e.cabecalhos.value(1), e.cabecalhos.value(2)};
+    const QDate hoje(2026, 3, 15);
+    modelolista modelo(cabecalhos);
+    tabelamemoria plana(cabecalhos);
+    modelo.iniciarcarga(hoje);
+    qint64 chave = 0;
+    for (const QStringList& l : e.linhas) {
+        QString data = l.value(0);
+        if (data.size() < 3)
+            data = datas::textoarmazenado(hoje.addDays(qint64(qHash(data) % 40000) - 20000));
+        modelo.acrescentar(++chave, data, l.value(1));
+    }
+    modelo.concluircarga();
+    for (int r = 0; r < modelo.linhas(); ++r)
+        plana.acrescentar({modelo.celula(r, 0), modelo.celula(r, 1), modelo.celula(r, 2)});
+    VERIFICAR(exportar(e, modelo, false) == exportar(e, plana, false));
+    VERIFICAR(exportar(e, modelo, true) == exportar(e, plana, true));
 }
 
 bool semquebras(const entrada& e)
@@ -110,5 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     const QByteArray neutro = exportar(e, true, true);
     VERIFICAR(html.count('<') == neutro.count('<'));
     VERIFICAR(html.count('>') == neutro.count('>'));
+
+    compararlistaprincipal(e);
     return 0;
 }
