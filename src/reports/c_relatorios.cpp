@@ -264,6 +264,9 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
         for (int j = 0; j < C; ++j)
             maximo += celulas[size_t(j)].bytes;
         char* p = reservar(b, maximo);
+        // The line is laid over spaces in one go, so each cell only copies its bytes and steps over its filling
+        // and its gutter.
+        std::memset(p, ' ', size_t(maximo));
         for (int j = 0; j < C; ++j) {
             const fontelista::celulautf8& c = celulas[size_t(j)];
             const qsizetype w = larguras[size_t(j) + 1];
@@ -273,9 +276,9 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
                 p = copiar(p, c.dados, size_t(utf8::prefixo(c.dados, c.bytes, maxletra)));
             } else {
                 p = copiar(p, c.dados, size_t(c.bytes));
-                p = espacos(p, w - c.caracteres);
+                p += std::max<qsizetype>(w - c.caracteres, 0);
             }
-            p = literal(p, "  ");
+            p += 2;
         }
         b.p = literal(p, "\r\n");
         progresso(b, r, R, ultimo);
