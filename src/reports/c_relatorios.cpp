@@ -20,12 +20,8 @@ constexpr qsizetype tamanhobloco = 256 * 1024;
 // Milliseconds between two paints of the progress bar.
 constexpr qint64 intervalopintura = 40;
 
-// Lengths and cuts count characters, so a character outside the basic plane counts once and is never split.
-qsizetype caracteres(QStringView s)
-{
-    return fontelista::caracteres(s);
-}
-
+// Cuts count characters, as lengths do (fontelista::caracteres), so a character outside the basic plane is never
+// split.
 QStringView primeiros(QStringView s, qsizetype n)
 {
     if (n <= 0)
@@ -74,10 +70,6 @@ char* emutf8(char* p, QStringView t)
 // The longest escape is "&quot;", 6 bytes for one unit.
 constexpr qsizetype maxhtml = 6;
 
-char* emhtml(char* p, QStringView t)
-{
-    return utf8::escreverhtml(p, t);
-}
 
 } // namespace
 
@@ -121,7 +113,7 @@ QString c_relatorios::RepetirTexto(const QString& texto, int n)
 
 int c_relatorios::AjustarLargura(const QString& texto, int coluna, int limite)
 {
-    return ajustarcomprimento(caracteres(texto), coluna, limite);
+    return ajustarcomprimento(fontelista::caracteres(texto), coluna, limite);
 }
 
 int c_relatorios::ajustarcomprimento(qsizetype comprimento, int coluna, int limite)
@@ -216,7 +208,7 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
     cabecalhos.reserve(C);
     for (int i = 1; i <= C; ++i) {
         cabecalhos.append(ListView.cabecalho(i));
-        m_larguras[i] = largura16(caracteres(cabecalhos.last()));
+        m_larguras[i] = largura16(fontelista::caracteres(cabecalhos.last()));
     }
     // A column reaches its cap as soon as one cell does, and is otherwise as wide as its longest cell: the
     // longest cell of each column settles it, and a list may know those lengths without making the texts. The
@@ -243,7 +235,7 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
             const QStringView h = primeiros(cabecalhos[i - 1], w);
             char* p = reservar(b, 3 * h.size() + w + 2);
             p = emutf8(p, h);
-            p = espacos(p, w - caracteres(h));
+            p = espacos(p, w - fontelista::caracteres(h));
             b.p = literal(p, "  ");
         }
         b.p = literal(reservar(b, 2), "\r\n");
@@ -303,7 +295,7 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
                 p = literal(p, "  ");
                 continue;
             }
-            const qsizetype comprimento = caracteres(t[j]);
+            const qsizetype comprimento = fontelista::caracteres(t[j]);
             if (j == 0 && comprimento > capprimeira) {
                 p = emutf8(p, primeiros(t[j], capprimeira));
             } else if (j > 0 && comprimento >= maxletra && comprimento > 0) {
@@ -336,7 +328,7 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
         const QString h = ListView.cabecalho(i);
         char* p = reservar(b, maxhtml * h.size() + 64);
         p = literal(p, "<TH nowrap bgcolor='#FFFFCC'>");
-        p = emhtml(p, h);
+        p = utf8::escreverhtml(p, h);
         b.p = literal(p, "</th>\r\n");
     }
     b.p = literal(reservar(b, 8), "</tr>\r\n");
@@ -366,7 +358,7 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
             const QString& t = fila[size_t(j)];
             char* p = reservar(b, maxhtml * t.size() + 32);
             p = literal(p, "<td nowrap>");
-            p = emhtml(p, t);
+            p = utf8::escreverhtml(p, t);
             b.p = literal(p, "&nbsp;</td>\r\n");
         }
         b.p = literal(reservar(b, 8), "</tr>\r\n");
