@@ -70,7 +70,6 @@ char* emutf8(char* p, QStringView t)
 // The longest escape is "&quot;", 6 bytes for one unit.
 constexpr qsizetype maxhtml = 6;
 
-
 } // namespace
 
 c_relatorios::c_relatorios(QIODevice* saida) : m_saida(saida) {}
