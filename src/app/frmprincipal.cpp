@@ -402,7 +402,15 @@ void frmprincipal::carregarlista()
                 m_barra->setValue(int(posicao));
                 desdebarra.start();
             }
-            modelo->acrescentar(r.valor(id).toLongLong(), r.valor(data).toString(), r.valor(titulo).toString());
+            // The file's own UTF-8 goes straight into the list; a text the engine would have to mend (or a
+            // number, a blob, a null) is read as the engine converts it.
+            const char* bytesdata = nullptr;
+            const char* bytestitulo = nullptr;
+            qsizetype tamanhodata = 0;
+            qsizetype tamanhotitulo = 0;
+            if (!r.textobruto(data, bytesdata, tamanhodata) || !r.textobruto(titulo, bytestitulo, tamanhotitulo) ||
+                !modelo->acrescentarutf8(r.inteiro(id), bytesdata, tamanhodata, bytestitulo, tamanhotitulo))
+                modelo->acrescentar(r.inteiro(id), r.valor(data).toString(), r.valor(titulo).toString());
             r.MoveNext();
         }
         if (r.AbsolutePosition() > 0)

@@ -50,11 +50,32 @@ void modelolista::acrescentar(qint64 chave, const QString& dataarmazenada, const
     m_linhas.push_back(linha);
 }
 
-void modelolista::guardartitulo(const QString& titulo, linhalista& linha)
+bool modelolista::acrescentarutf8(qint64 chave, const char* data, qsizetype tamanhodata, const char* titulo,
+                                  qsizetype tamanhotitulo)
 {
-    // Room for the longest UTF-8 the heading can take, in the next block that has it, reusing those of the
-    // previous fill; a heading longer than a block gets a block of its own size.
-    const quint32 maximo = quint32(3 * titulo.size());
+    qsizetype caracteresdata = 0;
+    qsizetype caracteres = 0;
+    if (tamanhotitulo > std::numeric_limits<qint32>::max() ||
+        !utf8::valido(data, tamanhodata, caracteresdata) || !utf8::valido(titulo, tamanhotitulo, caracteres))
+        return false;
+    const QDate dia = datas::lerarmazenado(data, tamanhodata);
+    if (!dia.isValid())
+        m_databruta.insert(int(m_linhas.size()), QString::fromUtf8(data, tamanhodata));
+    linhalista linha{chave, dia.isValid() ? qint32(dia.toJulianDay()) : semdata, 0, 0, 0, 0};
+    char* inicio = lugartitulo(quint32(tamanhotitulo), linha);
+    if (tamanhotitulo > 0)
+        std::memcpy(inicio, titulo, size_t(tamanhotitulo));
+    linha.tamanho = quint32(tamanhotitulo);
+    linha.caracteres = quint32(caracteres);
+    m_usado += linha.tamanho;
+    m_linhas.push_back(linha);
+    return true;
+}
+
+// Room for maximo bytes of a heading, in the next block that has it, reusing those of the previous fill; a
+// heading longer than a block gets a block of its own size. The caller adds what it wrote to m_usado.
+char* modelolista::lugartitulo(quint32 maximo, linhalista& linha)
+{
     while (m_blocoatual < m_blocos.size() && m_blocos[m_blocoatual].capacidade - m_usado < maximo) {
         ++m_blocoatual;
         m_usado = 0;
@@ -64,11 +85,17 @@ void modelolista::guardartitulo(const QString& titulo, linhalista& linha)
         m_blocos.push_back({std::unique_ptr<char[]>(new char[capacidade]), capacidade});
         m_usado = 0;
     }
-    char* inicio = m_blocos[m_blocoatual].texto.get() + m_usado;
-    qsizetype pares = 0;
-    const quint32 tamanho = quint32(utf8::escrever(inicio, titulo, pares) - inicio);
     linha.bloco = quint32(m_blocoatual);
     linha.inicio = m_usado;
+    return m_blocos[m_blocoatual].texto.get() + m_usado;
+}
+
+void modelolista::guardartitulo(const QString& titulo, linhalista& linha)
+{
+    // Room for the longest UTF-8 the heading can take.
+    char* inicio = lugartitulo(quint32(3 * titulo.size()), linha);
+    qsizetype pares = 0;
+    const quint32 tamanho = quint32(utf8::escrever(inicio, titulo, pares) - inicio);
     linha.tamanho = tamanho;
     linha.caracteres = quint32(titulo.size() - pares);
     m_usado += tamanho;

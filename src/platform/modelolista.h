@@ -26,6 +26,10 @@ public:
     void iniciarcarga(const QDate& hoje);
     // Appends a row; a data text that is not a stored date is shown as it is, with no day count.
     void acrescentar(qint64 chave, const QString& dataarmazenada, const QString& titulo);
+    // The same from the texts' UTF-8 bytes, as the store holds them, when both are well-formed text that
+    // converts to UTF-16 and back unchanged (utf8::valido); otherwise nothing is appended and it returns false.
+    bool acrescentarutf8(qint64 chave, const char* data, qsizetype tamanhodata, const char* titulo,
+                         qsizetype tamanhotitulo);
     // Room for the rows a fill is about to append, so a long fill never regrows the whole list.
     void reservar(qint64 linhas);
     void concluircarga();
@@ -68,6 +72,7 @@ private:
         quint32 capacidade;
     };
     void guardartitulo(const QString& titulo, linhalista& linha);
+    char* lugartitulo(quint32 maximo, linhalista& linha);
     void aparar();
     const char* bytestitulo(const linhalista& l) const { return m_blocos[l.bloco].texto.get() + l.inicio; }
 

@@ -170,6 +170,61 @@ char* copiarhtml(char* p, const char* s, qsizetype n)
     return p;
 }
 
+bool valido(const char* s, qsizetype n, qsizetype& caracteres)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    const auto* const fim = p + n;
+    qsizetype contados = 0;
+    while (p < fim) {
+#ifdef __SSE2__
+        // Sixteen plain ASCII bytes at a time, as most of every heading is.
+        while (fim - p >= 16 && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0) {
+            p += 16;
+            contados += 16;
+        }
+        if (p == fim)
+            break;
+#endif
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            ++contados;
+            continue;
+        }
+        int seguintes;
+        char32_t u;
+        char32_t minimo;
+        if (c >= 0xC2 && c <= 0xDF) {
+            seguintes = 1;
+            u = c & 0x1F;
+            minimo = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            seguintes = 2;
+            u = c & 0x0F;
+            minimo = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            seguintes = 3;
+            u = c & 0x07;
+            minimo = 0x10000;
+        } else {
+            return false; // a continuation byte with no lead, an overlong lead or past U+10FFFF
+        }
+        if (fim - p <= seguintes)
+            return false;
+        for (int i = 1; i <= seguintes; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            u = (u << 6) | (p[i] & 0x3F);
+        }
+        if (u < minimo || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFFFE || u == 0xFFFF)
+            return false;
+        p += 1 + seguintes;
+        ++contados;
+    }
+    caracteres = contados;
+    return true;
+}
+
 qsizetype prefixo(const char* s, qsizetype n, qsizetype quantos)
 {
     if (quantos <= 0)

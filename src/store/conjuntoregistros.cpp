@@ -2,70 +2,156 @@
 
 #include "store/falhabanco.h"
 
-#include <QSqlError>
-#include <QSqlRecord>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 namespace {
 
-QString descricao(const QSqlError& erro)
+QString descricao(sqlite3* banco)
 {
-    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+    const QString texto = QString::fromUtf8(sqlite3_errmsg(banco));
     return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
 }
 
-void executar(QSqlQuery& q, const QString& sql, const QVariantList& valores)
+// The engine's connection under an open QSQLITE connection. The driver is Debian's, built on the same shared
+// SQLite library this program links, so the handle can be used here as it is.
+sqlite3* alca(const QSqlDatabase& banco)
 {
-    if (!q.prepare(sql))
-        throw falhabanco(descricao(q.lastError()));
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw falhabanco(descricao(q.lastError()));
+    if (!banco.isOpen() || !banco.driver())
+        return nullptr;
+    const QVariant h = banco.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// Values are bound as the connection's own queries bind them, so a statement finds the same rows here as there.
+int ligar(sqlite3_stmt* comando, int posicao, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
+        return sqlite3_bind_null(comando, posicao);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(comando, posicao, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(comando, posicao, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(comando, posicao, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(comando, posicao, v.toLongLong());
+    default: {
+        const QString t = v.toString();
+        return sqlite3_bind_text16(comando, posicao, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Compiles one statement and binds its values. Throws falhabanco with the engine's text.
+sqlite3_stmt* preparar(sqlite3* banco, const QString& sql, const QVariantList& valores)
+{
+    sqlite3_stmt* comando = nullptr;
+    const void* resto = nullptr;
+    if (sqlite3_prepare16_v2(banco, sql.utf16(), int((sql.size() + 1) * 2), &comando, &resto) != SQLITE_OK ||
+        !comando) {
+        const QString erro = descricao(banco);
+        sqlite3_finalize(comando);
+        throw falhabanco(erro);
+    }
+    if (sqlite3_bind_parameter_count(comando) != valores.size()) {
+        sqlite3_finalize(comando);
+        throw falhabanco(QStringLiteral("Parameter count mismatch"));
+    }
+    for (int i = 0; i < valores.size(); ++i)
+        if (ligar(comando, i + 1, valores[i]) != SQLITE_OK) {
+            const QString erro = descricao(banco);
+            sqlite3_finalize(comando);
+            throw falhabanco(erro);
+        }
+    return comando;
 }
 
 } // namespace
 
 conjuntoregistros::conjuntoregistros(const QSqlDatabase& banco, const QString& sqlcontagem, const QString& sql,
                                      const QVariantList& valores)
-    : m_consulta(banco), m_sqlcontagem(sqlcontagem)
+    : m_banco(alca(banco)), m_sqlcontagem(sqlcontagem), m_sql(sql), m_valores(valores)
 {
-    if (!banco.isOpen())
+    if (!m_banco)
         throw falhabanco(QStringLiteral("the database is not open"));
 
     {
-        QSqlQuery contagem(banco);
-        contagem.setForwardOnly(true);
-        executar(contagem, sqlcontagem, valores);
-        if (!contagem.next())
-            throw falhabanco(descricao(contagem.lastError()));
-        m_total = contagem.value(0).toLongLong();
+        sqlite3_stmt* contagem = preparar(m_banco, sqlcontagem, valores);
+        if (sqlite3_step(contagem) != SQLITE_ROW) {
+            const QString erro = descricao(m_banco);
+            sqlite3_finalize(contagem);
+            throw falhabanco(erro);
+        }
+        m_total = sqlite3_column_int64(contagem, 0);
+        sqlite3_finalize(contagem);
     }
 
-    m_consulta.setForwardOnly(true);
-    executar(m_consulta, sql, valores);
+    m_comando = preparar(m_banco, sql, valores);
+    const int colunas = sqlite3_column_count(m_comando);
+    for (int i = 0; i < colunas; ++i)
+        m_nomes << QString::fromUtf8(sqlite3_column_name(m_comando, i));
     MoveNext();
+}
+
+conjuntoregistros::~conjuntoregistros()
+{
+    sqlite3_finalize(m_comando);
 }
 
 void conjuntoregistros::MoveNext()
 {
-    if (m_consulta.next()) {
+    if (!m_comando)
+        return; // past the end
+    const int r = sqlite3_step(m_comando);
+    if (r == SQLITE_ROW) {
         ++m_posicao;
         m_fim = false;
         return;
     }
     m_fim = true;
-    if (m_consulta.lastError().isValid())
-        throw falhabanco(descricao(m_consulta.lastError()));
+    const QString erro = r == SQLITE_DONE ? QString() : descricao(m_banco);
+    // Ends the read at once, so another connection may write.
+    sqlite3_finalize(m_comando);
+    m_comando = nullptr;
+    if (!erro.isNull())
+        throw falhabanco(erro);
 }
 
 int conjuntoregistros::indice(const QString& nome) const
 {
-    return m_consulta.record().indexOf(nome);
+    for (int i = 0; i < m_nomes.size(); ++i)
+        if (m_nomes[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 QVariant conjuntoregistros::valor(int i) const
 {
-    return m_consulta.value(i);
+    if (m_fim || i < 0 || i >= m_nomes.size())
+        return QVariant();
+    switch (sqlite3_column_type(m_comando, i)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_comando, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_comando, i);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_comando, i)),
+                          sqlite3_column_bytes(m_comando, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        // The engine's own UTF-16, as the connection's queries read texts.
+        return QString(static_cast<const QChar*>(sqlite3_column_text16(m_comando, i)),
+                       sqlite3_column_bytes16(m_comando, i) / 2);
+    }
 }
 
 QVariant conjuntoregistros::campo(const QString& nome) const
@@ -73,11 +159,28 @@ QVariant conjuntoregistros::campo(const QString& nome) const
     const int i = indice(nome);
     if (i < 0)
         throw falhabanco(QStringLiteral("no field named %1").arg(nome));
-    return m_consulta.value(i);
+    return valor(i);
+}
+
+qint64 conjuntoregistros::inteiro(int i) const
+{
+    if (!m_fim && i >= 0 && i < m_nomes.size() && sqlite3_column_type(m_comando, i) == SQLITE_INTEGER)
+        return sqlite3_column_int64(m_comando, i);
+    return valor(i).toLongLong();
+}
+
+bool conjuntoregistros::textobruto(int i, const char*& dados, qsizetype& tamanho) const
+{
+    if (m_fim || i < 0 || i >= m_nomes.size() || sqlite3_column_type(m_comando, i) != SQLITE_TEXT)
+        return false;
+    dados = reinterpret_cast<const char*>(sqlite3_column_text(m_comando, i));
+    tamanho = sqlite3_column_bytes(m_comando, i);
+    return dados != nullptr;
 }
 
 void conjuntoregistros::fechar()
 {
-    m_consulta.finish();
+    sqlite3_finalize(m_comando);
+    m_comando = nullptr;
     m_fim = true;
 }

@@ -1,18 +1,28 @@
 #pragma once
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 // A forward-only result with what the windows rely on: the exact row count as soon as it is open, the
 // 1-based position of the current row, the end test, the next row and fields by case-insensitive name.
+//
+// It steps the engine's statement itself, on the connection's own handle: a list of a million rows then
+// costs no value object per field, and its texts can be taken as the UTF-8 the file holds. Fields read
+// through valor() come out exactly as the connection's own queries give them.
 class conjuntoregistros {
 public:
     // Runs the count and then the query, both with the same bound values. Throws falhabanco.
     conjuntoregistros(const QSqlDatabase& banco, const QString& sqlcontagem, const QString& sql,
                       const QVariantList& valores);
+    ~conjuntoregistros();
+    conjuntoregistros(const conjuntoregistros&) = delete;
+    conjuntoregistros& operator=(const conjuntoregistros&) = delete;
 
     qint64 RecordCount() const { return m_total; }
     qint64 AbsolutePosition() const { return m_posicao; }
@@ -24,16 +34,26 @@ public:
     QVariant valor(int indice) const;
     QVariant campo(const QString& nome) const;
 
+    // The field as an integer, as valor(indice).toLongLong() gives it.
+    qint64 inteiro(int indice) const;
+    // The field's bytes when it is stored as text; false for a number, a blob or a null, which only valor()
+    // reads. The bytes are the file's own and stay valid until the next row or the next read of the field.
+    bool textobruto(int indice, const char*& dados, qsizetype& tamanho) const;
+
     void fechar();
 
     // The statements as run and their bound values, for checking how the engine plans them.
     const QString& instrucaocontagem() const { return m_sqlcontagem; }
-    QString instrucao() const { return m_consulta.lastQuery(); }
-    QVariantList valores() const { return m_consulta.boundValues(); }
+    const QString& instrucao() const { return m_sql; }
+    const QVariantList& valores() const { return m_valores; }
 
 private:
-    QSqlQuery m_consulta;
+    sqlite3* m_banco = nullptr;
+    sqlite3_stmt* m_comando = nullptr;
     QString m_sqlcontagem;
+    QString m_sql;
+    QVariantList m_valores;
+    QStringList m_nomes;
     qint64 m_total = 0;
     qint64 m_posicao = 0;
     bool m_fim = true;

@@ -159,6 +159,25 @@ QDate lerarmazenado(const QString& texto)
     return QDate(a, m, d);
 }
 
+QDate lerarmazenado(const char* texto, qsizetype tamanho)
+{
+    // Every character of the form is ASCII, so a text of ten characters that fits it is ten bytes.
+    if (tamanho != 10 || texto[4] != '/' || texto[7] != '/')
+        return QDate();
+    int partes[3] = {0, 0, 0};
+    const int inicio[3] = {0, 5, 8};
+    const int digitos[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int i = inicio[k]; i < inicio[k] + digitos[k]; ++i) {
+            if (texto[i] < '0' || texto[i] > '9')
+                return QDate();
+            partes[k] = partes[k] * 10 + (texto[i] - '0');
+        }
+    if (partes[0] < 1)
+        return QDate();
+    return QDate(partes[0], partes[1], partes[2]);
+}
+
 char* escrevercontagem(qint64 dias, char* fim)
 {
     char* p = fim - 5;

@@ -20,6 +20,8 @@ QString textoarmazenado(const QDate& dia);
 QDate lerexibicao(const QString& texto);
 // Reads exactly "yyyy/mm/dd"; anything else gives an invalid QDate.
 QDate lerarmazenado(const QString& texto);
+// The same from the text's UTF-8 bytes.
+QDate lerarmazenado(const char* texto, qsizetype tamanho);
 
 // Year, month and day of a Julian day, on the same proleptic Gregorian calendar as QDate (no year 0), without
 // going through QDate's calendar machinery: lists take it once per row and per report line.
