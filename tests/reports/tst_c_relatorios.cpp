@@ -63,6 +63,9 @@ private slots:
     void html_data();
     void html();
     void contagemdecaracteres();
+    void utf8valido_data();
+    void utf8valido();
+    void utf8validocomoqt();
     void htmldeutf8();
     void codificacao_data();
     void codificacao();
@@ -287,6 +290,72 @@ void tst_c_relatorios::contagemdecaracteres()
                                       ? 2
                                       : 1;
         }
+    }
+}
+
+void tst_c_relatorios::utf8valido_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("caracteres"); // -1: not taken as it is
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("ascii") << QByteArray("dentist") << 7;
+    QTest::newRow("NUL inside") << QByteArray("a\0b", 3) << 3;
+    QTest::newRow("two bytes") << QByteArray("Reuni\xC3\xA3o") << 7;
+    QTest::newRow("three bytes") << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC") << 2;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x8E\x82!") << 2;
+    QTest::newRow("last code point") << QByteArray("\xF4\x8F\xBF\xBF") << 1;
+    QTest::newRow("U+FFFD") << QByteArray("\xEF\xBF\xBD") << 1;
+    QTest::newRow("after sixteen ascii") << QByteArray("0123456789abcdef\xC3\xA9") << 17;
+    QTest::newRow("U+FFFE") << QByteArray("x\xEF\xBF\xBE") << -1;
+    QTest::newRow("U+FFFF") << QByteArray("\xEF\xBF\xBFx") << -1;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << -1;
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << -1;
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << -1;
+    QTest::newRow("overlong four bytes") << QByteArray("\xF0\x80\x80\xAF") << -1;
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << -1;
+    QTest::newRow("F5 lead") << QByteArray("\xF5\x80\x80\x80") << -1;
+    QTest::newRow("lone continuation") << QByteArray("a\x80") << -1;
+    QTest::newRow("cut at the end") << QByteArray("ab\xE6\x97") << -1;
+    QTest::newRow("cut before ascii") << QByteArray("\xE6\x97z") << -1;
+    QTest::newRow("latin-1") << QByteArray("caf\xE9") << -1;
+    QTest::newRow("bad byte after sixteen ascii") << QByteArray("0123456789abcdef\xFF") << -1;
+}
+
+void tst_c_relatorios::utf8valido()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, caracteres);
+    qsizetype contados = -7;
+    const bool valido = utf8::valido(bytes.constData(), bytes.size(), contados);
+    QCOMPARE(valido, caracteres >= 0);
+    if (valido)
+        QCOMPARE(contados, qsizetype(caracteres));
+}
+
+// Over random bytes, mostly near UTF-8: a text is taken as it is exactly when it decodes and encodes back to the
+// same bytes without U+FFFE or U+FFFF in it, and then it holds as many characters as it decodes to.
+void tst_c_relatorios::utf8validocomoqt()
+{
+    const unsigned char pecas[] = {'a', ' ', 0x00, 0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xC3, 0xA9, 0xDF, 0xE0, 0xE6,
+                                   0xED, 0xEF, 0xBE, 0xA0, 0x9F, 0xF0, 0xF4, 0x8F, 0x90, 0xF5, 0xFF};
+    quint32 semente = 777;
+    const auto sorteio = [&semente](quint32 n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 16) % n;
+    };
+    for (int caso = 0; caso < 20000; ++caso) {
+        QByteArray b;
+        const int tamanho = int(sorteio(caso % 10 == 0 ? 60 : 8));
+        for (int i = 0; i < tamanho; ++i)
+            b.append(char(sorteio(4) == 0 ? 'x' : pecas[sorteio(sizeof pecas)]));
+        const QString t = QString::fromUtf8(b);
+        const QList<uint> pontos = t.toUcs4();
+        const bool esperado = t.toUtf8() == b && !pontos.contains(0xFFFE) && !pontos.contains(0xFFFF);
+        qsizetype contados = -1;
+        if (utf8::valido(b.constData(), b.size(), contados) != esperado)
+            QFAIL(qPrintable(QStringLiteral("taken wrongly: ") + QString::fromLatin1(b.toHex(' '))));
+        if (esperado && contados != pontos.size())
+            QFAIL(qPrintable(QStringLiteral("miscounted: ") + QString::fromLatin1(b.toHex(' '))));
     }
 }
 

@@ -79,6 +79,11 @@ void tst_datas::lerarmazenado_data()
     QTest::newRow("dashes") << "2006-03-05" << QDate();
     QTest::newRow("empty") << "" << QDate();
     QTest::newRow("signs inside") << "2006/+3/05" << QDate();
+    QTest::newRow("year zero") << "0000/01/01" << QDate();
+    QTest::newRow("last day") << "9999/12/31" << QDate(9999, 12, 31);
+    QTest::newRow("trailing space") << "2006/03/05 " << QDate();
+    QTest::newRow("ten characters, more bytes") << QString::fromUtf8("2006/03/0\u00e9") << QDate();
+    QTest::newRow("letters in the year") << "2o06/03/05" << QDate();
 }
 
 void tst_datas::lerarmazenado()
@@ -86,6 +91,9 @@ void tst_datas::lerarmazenado()
     QFETCH(QString, texto);
     QFETCH(QDate, esperada);
     QCOMPARE(datas::lerarmazenado(texto), esperada);
+    // Lists read the same text from its UTF-8 bytes.
+    const QByteArray bytes = texto.toUtf8();
+    QCOMPARE(datas::lerarmazenado(bytes.constData(), bytes.size()), esperada);
 }
 
 void tst_datas::contagemdias_data()

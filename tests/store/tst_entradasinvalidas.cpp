@@ -42,6 +42,46 @@ QStringList linhas(frmprincipal* p)
 
 const QVariant nulo = QVariant(QMetaType::fromType<QString>());
 
+// Writes one row whose date and title are the given bytes, stored as text without any check, as a file written
+// by another program may hold them.
+void inserirbytes(const QString& arquivo, const QByteArray& data, const QByteArray& titulo)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bruto"));
+        db.setDatabaseName(arquivo);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QLatin1String(esquema::criartabela)));
+        QVERIFY(q.prepare(QStringLiteral(
+            "INSERT INTO lembrete (data, titulo, descricao) VALUES (CAST(? AS TEXT), CAST(? AS TEXT), '')")));
+        q.addBindValue(data);
+        q.addBindValue(titulo);
+        QVERIFY(q.exec());
+        QVERIFY(q.exec(QStringLiteral("SELECT typeof(data), typeof(titulo) FROM lembrete ORDER BY id DESC")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString() + q.value(1).toString(), QStringLiteral("texttext"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bruto"));
+}
+
+// The rows of the file as the engine's own text conversion reads them, in a list of the main list's kind.
+void lerpelomotor(const QString& arquivo, const QDate& hoje, modelolista& destino)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("motor"));
+        db.setDatabaseName(arquivo);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT id, data, titulo FROM lembrete ORDER BY id")));
+        destino.iniciarcarga(hoje);
+        while (q.next())
+            destino.acrescentar(q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString());
+        destino.concluircarga();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("motor"));
+}
+
 } // namespace
 
 class tst_entradasinvalidas : public QObject {
@@ -158,6 +198,61 @@ private slots:
         QVERIFY2(lista[1] == linha, qPrintable(lista[1].left(200)));
         QCOMPARE(lista[2], QStringLiteral("16/03/2026|after|1 Days"));
         QCOMPARE(m_amb->conteudo(), antes);
+    }
+
+    // The list takes well-formed text straight from the file; anything else (broken UTF-8, encoded surrogates,
+    // the noncharacters the engine replaces) must show, and reach the reports, exactly as the engine converts it.
+    void bytesdoarquivo_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("titulo");
+        const QByteArray dia("2026/03/20");
+        QTest::newRow("plain") << dia << QByteArray("dentist");
+        QTest::newRow("accents and scripts") << dia << QByteArray("Reuni\xC3\xA3o \xE6\x97\xA5 \xF0\x9F\x8E\x82");
+        QTest::newRow("NUL inside") << dia << QByteArray("a\0b", 3);
+        QTest::newRow("U+FFFE") << dia << QByteArray("x\xEF\xBF\xBEy");
+        QTest::newRow("U+FFFF") << dia << QByteArray("\xEF\xBF\xBF");
+        QTest::newRow("encoded surrogate") << dia << QByteArray("a\xED\xA0\x80" "b");
+        QTest::newRow("overlong") << dia << QByteArray("\xC0\xAF\xE0\x80\xAF");
+        QTest::newRow("lone continuation") << dia << QByteArray("a\x80\xBF" "b");
+        QTest::newRow("cut sequence") << dia << QByteArray("ab\xE6\x97");
+        QTest::newRow("past U+10FFFF") << dia << QByteArray("\xF4\x90\x80\x80|\xF7\xBF\xBF\xBF");
+        QTest::newRow("latin-1") << dia << QByteArray("caf\xE9 \xFF\xFE");
+        QTest::newRow("long ascii, then broken") << dia << QByteArray("0123456789abcdefghij\xC3");
+        QTest::newRow("broken date") << QByteArray("2026/03/2\xFF") << QByteArray("ok");
+        QTest::newRow("date of other bytes") << QByteArray("2026\xE2\x81\x84" "03/20") << QByteArray("ok");
+        QTest::newRow("empty texts") << QByteArray("") << QByteArray("");
+    }
+
+    void bytesdoarquivo()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, titulo);
+        m_amb->inserir(QDate(2026, 3, 14), QStringLiteral("before"));
+        inserirbytes(m_amb->banco(), data, titulo);
+        m_amb->inserir(QDate(2026, 3, 16), QStringLiteral("after"));
+
+        frmprincipal* p = m_amb->abrirprincipal();
+        QVERIFY(p);
+        QCOMPARE(m_amb->caixas.size(), 0);
+        modelolista esperado({QStringLiteral("Date"), QStringLiteral("Heading"), QStringLiteral("Days")});
+        lerpelomotor(m_amb->banco(), QDate(2026, 3, 15), esperado);
+        const modelolista& lista = *p->lstlista()->modelo();
+        QCOMPARE(lista.rowCount(), 3);
+        QCOMPARE(esperado.rowCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(lista.chave(r), esperado.chave(r));
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(lista.celula(r, c), esperado.celula(r, c));
+            // The bytes the reports copy, and the characters they count.
+            fontelista::celulautf8 a[3], b[3];
+            QVERIFY(lista.lerlinhautf8(r + 1, a));
+            QVERIFY(esperado.lerlinhautf8(r + 1, b));
+            for (int c = 0; c < 3; ++c) {
+                QCOMPARE(QByteArray(a[c].dados, a[c].bytes), QByteArray(b[c].dados, b[c].bytes));
+                QCOMPARE(a[c].caracteres, b[c].caracteres);
+            }
+        }
     }
 
 private:
