@@ -6,9 +6,11 @@
 #include "store/datas.h"
 
 #include <QBuffer>
+#include <mutex>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QThread>
 
 using Linhas = QList<QStringList>;
 
@@ -49,6 +51,49 @@ tabelamemoria tabela(const QStringList& cabecalhos, const Linhas& linhas)
     return t;
 }
 
+// Takes at most porvez bytes a call, spending espera microseconds on each, and refuses everything past limite
+// (none when negative), keeping what it took; what it holds can be read while another thread writes.
+class saidacontida : public QIODevice {
+public:
+    saidacontida(qint64 limite, qint64 porvez, int espera) : m_limite(limite), m_porvez(porvez), m_espera(espera)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    QByteArray recebido() const
+    {
+        std::lock_guard l(m_trava);
+        return m_dados;
+    }
+    qsizetype tamanho() const
+    {
+        std::lock_guard l(m_trava);
+        return m_dados.size();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dados, qint64 n) override
+    {
+        if (m_espera > 0)
+            QThread::usleep(m_espera);
+        std::lock_guard l(m_trava);
+        qint64 k = std::min(n, m_porvez);
+        if (m_limite >= 0)
+            k = std::min(k, m_limite - m_dados.size());
+        if (k <= 0)
+            return -1;
+        m_dados.append(dados, k);
+        return k;
+    }
+
+private:
+    mutable std::mutex m_trava;
+    QByteArray m_dados;
+    qint64 m_limite;
+    qint64 m_porvez;
+    int m_espera;
+};
+
 const QStringList colunaslista = {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"),
                                   QStringLiteral("Remaining days")};
 
@@ -75,6 +120,8 @@ private slots:
     void listaprincipalcomotabela_data();
     void listaprincipalcomotabela();
     void listagrande();
+    void saidalimitada_data();
+    void saidalimitada();
     void progresso_data();
     void progresso();
     void somentebarradeprogresso();
@@ -557,6 +604,93 @@ void tst_c_relatorios::listagrande()
             QString::number(r).leftJustified(5) + sp(2) + QStringLiteral("ção %1").arg(r).leftJustified(9) + sp(2);
         if (linhas[r - 1] != esperada)
             QFAIL(qPrintable(QStringLiteral("row %1: '%2'").arg(r).arg(linhas[r - 1])));
+    }
+}
+
+// Long tables are written by a second thread while the next piece is made. Whatever the device takes per call,
+// it ends with the same bytes, in order; a device that stops taking leaves a flagged prefix; the bar still
+// gets every percent once, in order, each only after its row is out.
+void tst_c_relatorios::saidalimitada_data()
+{
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<qint64>("limite");
+    QTest::addColumn<qint64>("porvez");
+    QTest::addColumn<bool>("barra");
+    QTest::addColumn<int>("espera"); // microseconds the device spends on each call
+    const qint64 tudo = std::numeric_limits<qint64>::max();
+    QTest::newRow("texto inteiro") << false << qint64(-1) << tudo << false << 0;
+    QTest::newRow("html em pedacos de 7 bytes, com barra") << true << qint64(-1) << qint64(7) << true << 0;
+    QTest::newRow("texto em pedacos lentos de 1000 bytes, com barra")
+        << false << qint64(-1) << qint64(1000) << true << 100;
+    QTest::newRow("texto recusado nos primeiros 100 bytes") << false << qint64(100) << tudo << false << 0;
+    QTest::newRow("texto recusado depois de 300 KB") << false << qint64(300000) << tudo << false << 0;
+    QTest::newRow("html recusado depois de 1 MB, lento, com barra")
+        << true << qint64(1 << 20) << qint64(4096) << true << 100;
+}
+
+void tst_c_relatorios::saidalimitada()
+{
+    QFETCH(bool, html);
+    QFETCH(qint64, limite);
+    QFETCH(qint64, porvez);
+    QFETCH(bool, barra);
+    QFETCH(int, espera);
+
+    // Long enough that each percent of it is a piece the second thread writes.
+    const int total = 30000;
+    tabelamemoria lista({QStringLiteral("Row"), QStringLiteral("Text")});
+    const QString enchimento(290, QLatin1Char('x'));
+    for (int r = 1; r <= total; ++r)
+        lista.acrescentar(
+            {QStringLiteral("L%1.").arg(r, 5, 10, QLatin1Char('0')), QStringLiteral("ção %1 ").arg(r) + enchimento});
+    const auto exportar = [&](c_relatorios& relatorio) {
+        relatorio.Max_LetraForFields(300);
+        return html ? relatorio.Exportar_listaparaHTML(lista, QString(), QString(), QString())
+                    : relatorio.Exportar_listaparaTXT(QString(), lista, true);
+    };
+
+    QBuffer referencia;
+    QVERIFY(referencia.open(QIODevice::WriteOnly));
+    c_relatorios semlimite(&referencia);
+    QVERIFY(exportar(semlimite));
+    const QByteArray completo = referencia.data();
+    QVERIFY(completo.size() > 100 * 64 * 1024);
+
+    saidacontida saida(limite, porvez, espera);
+    c_relatorios relatorio(&saida);
+    QProgressBar barraprogresso;
+    QList<int> valores;
+    bool foraderdem = false;
+    if (barra) {
+        relatorio.Progresbar(&barraprogresso);
+        connect(&barraprogresso, &QProgressBar::valueChanged, this, [&](int v) {
+            valores.append(v);
+            // The last row the percent stands for, whole, must be out already (unless the device refused it).
+            int r = 1;
+            while (qint64(r) * 100 / total < v)
+                ++r;
+            const QByteArray marca = QStringLiteral("L%1.").arg(r, 5, 10, QLatin1Char('0')).toUtf8();
+            const qsizetype fimlinha = completo.indexOf("\r\n", completo.indexOf(marca)) + 2;
+            if (saida.tamanho() < fimlinha && (limite < 0 || fimlinha <= limite))
+                foraderdem = true;
+        });
+    }
+    QVERIFY(exportar(relatorio));
+    const QByteArray recebido = saida.recebido();
+    if (limite < 0) {
+        QVERIFY(relatorio.escritacompleta());
+        QVERIFY(recebido == completo);
+    } else {
+        QVERIFY(!relatorio.escritacompleta());
+        QCOMPARE(recebido.size(), limite);
+        QVERIFY(recebido == completo.left(limite));
+    }
+    if (barra) {
+        QList<int> todos;
+        for (int v = 0; v <= 100; ++v)
+            todos.append(v);
+        QCOMPARE(valores, todos);
+        QVERIFY(!foraderdem);
     }
 }
 
