@@ -7,11 +7,8 @@
 #include <QStringView>
 #include <QVariant>
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <limits>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -20,9 +17,6 @@ namespace {
 constexpr int capprimeira = 35;
 // Bytes gathered before one write to the output.
 constexpr qsizetype tamanhobloco = 256 * 1024;
-// A piece at least this long starts the second thread that writes while the next piece is made; shorter
-// tables are written as they are made.
-constexpr qsizetype minimoparalelo = 64 * 1024;
 // Milliseconds between two paints of the progress bar.
 constexpr qint64 intervalopintura = 40;
 
@@ -44,19 +38,6 @@ QStringView primeiros(QStringView s, qsizetype n)
 qint16 largura16(qsizetype n)
 {
     return qint16(std::clamp<qsizetype>(n, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
-}
-
-// Offers n bytes until the device has taken them all; false when it takes nothing.
-bool gravartudo(QIODevice* saida, const char* s, qsizetype n)
-{
-    qsizetype feito = 0;
-    while (feito < n) {
-        const qint64 k = saida->write(s + feito, n - feito);
-        if (k <= 0)
-            return false;
-        feito += k;
-    }
-    return true;
 }
 
 // An empty cell may have no bytes at all to point to.
@@ -146,69 +127,12 @@ int c_relatorios::ajustarcomprimento(qsizetype comprimento, int coluna, int limi
 
 // The lines are built as UTF-8 straight into one byte buffer through a pointer; a line's room is taken for
 // its worst case, and the buffer goes to the output whenever that room is missing.
-//
-// Making the bytes and the system copying them into the file take about as long as each other, so a long
-// table is written by a second thread, one buffer behind the one being made: while it writes a piece, the next
-// is being made in the other buffer. Pieces reach the device in order, one at a time, and only from that thread
-// once it has started; the export waits for the last one before it returns.
 struct c_relatorios::bloco {
     QByteArray dados;
     char* p;
     char* fim;
 
-    std::thread escritor;
-    std::mutex trava;
-    std::condition_variable sinal;
-    QIODevice* saida = nullptr;
-    QByteArray entregue; // the piece being written, and then the buffer to take back
-    qsizetype tamanhoentregue = 0;
-    bool ocupado = false;  // a piece is being written
-    bool encerrar = false; // no piece will come
-    bool recusou = false;  // the device refused part of a piece
-    int valorpendente = -1; // the progress the piece being written completes
-
     bloco() : dados(tamanhobloco, Qt::Uninitialized), p(dados.data()), fim(p + dados.size()) {}
-    bloco(const bloco&) = delete;
-    bloco& operator=(const bloco&) = delete;
-    ~bloco() { parar(); }
-
-    void escreverfundo()
-    {
-        std::unique_lock l(trava);
-        for (;;) {
-            sinal.wait(l, [this] { return ocupado || encerrar; });
-            if (!ocupado)
-                return;
-            const char* s = entregue.constData();
-            const qsizetype n = tamanhoentregue;
-            l.unlock();
-            const bool ok = gravartudo(saida, s, n);
-            l.lock();
-            recusou = recusou || !ok;
-            ocupado = false;
-            sinal.notify_all();
-        }
-    }
-
-    // Waits for the piece being written; false when the device has refused any.
-    bool esperar()
-    {
-        std::unique_lock l(trava);
-        sinal.wait(l, [this] { return !ocupado; });
-        return !recusou;
-    }
-
-    void parar()
-    {
-        if (!escritor.joinable())
-            return;
-        {
-            std::lock_guard l(trava);
-            encerrar = true;
-        }
-        sinal.notify_all();
-        escritor.join();
-    }
 };
 
 char* c_relatorios::reservar(bloco& b, qsizetype n)
@@ -226,81 +150,33 @@ char* c_relatorios::reservar(bloco& b, qsizetype n)
 
 void c_relatorios::escrever(bloco& b)
 {
-    const qsizetype total = b.p - b.dados.constData();
-    if (total == 0 || !m_saida || !m_saida->isWritable()) {
-        // Whoever calls expects what was handed over before to be out.
-        if (b.escritor.joinable() && !b.esperar())
-            m_escritacompleta = false;
-        b.p = b.dados.data();
-        return;
-    }
-    if (!b.escritor.joinable() && total < minimoparalelo) {
-        // A device may take part of a piece; the rest is offered again until it takes nothing.
-        if (!gravartudo(m_saida, b.dados.constData(), total))
-            m_escritacompleta = false;
-        b.p = b.dados.data();
-        return;
-    }
-    if (!b.escritor.joinable()) {
-        b.saida = m_saida;
-        b.escritor = std::thread([&b] { b.escreverfundo(); });
-    }
-    {
-        std::unique_lock l(b.trava);
-        b.sinal.wait(l, [&b] { return !b.ocupado; });
-        if (b.recusou) {
-            // The table is incomplete already; nothing more goes to the device.
-            m_escritacompleta = false;
-            b.p = b.dados.data();
-            return;
-        }
-        std::swap(b.dados, b.entregue);
-        b.tamanhoentregue = total;
-        b.ocupado = true;
-    }
-    b.sinal.notify_all();
-    if (b.dados.size() < tamanhobloco)
-        b.dados = QByteArray(tamanhobloco, Qt::Uninitialized);
+    const char* inicio = b.dados.constData();
+    const qsizetype total = b.p - inicio;
     b.p = b.dados.data();
-    b.fim = b.p + b.dados.size();
-}
-
-void c_relatorios::concluir(bloco& b)
-{
-    escrever(b);
-    if (!b.escritor.joinable())
+    if (total == 0 || !m_saida || !m_saida->isWritable())
         return;
-    if (!b.esperar())
-        m_escritacompleta = false;
-    if (b.valorpendente >= 0)
-        mostrarprogresso(b.valorpendente);
+    // A device may take part of a piece; the rest is offered again until it takes nothing.
+    qsizetype feito = 0;
+    while (feito < total) {
+        const qint64 n = m_saida->write(inicio + feito, total - feito);
+        if (n <= 0) {
+            m_escritacompleta = false;
+            break;
+        }
+        feito += n;
+    }
 }
 
 void c_relatorios::progresso(bloco& b, int linha, int total, int& ultimo)
 {
     if (!m_tembarra || !m_barra)
         return;
-    // The bar shows whole percents; it moves only when the percent does, and only over rows that have reached
-    // the output. A percent handed to the writing thread is shown once the next piece is handed over, which
-    // waits for it, or at the end.
+    // The bar shows whole percents; it moves only when the percent does, and only over rows already written.
     const int valor = int(qint64(linha) * 100 / total);
     if (valor == ultimo)
         return;
     ultimo = valor;
     escrever(b);
-    if (!b.escritor.joinable()) {
-        mostrarprogresso(valor);
-        return;
-    }
-    if (b.valorpendente >= 0)
-        mostrarprogresso(b.valorpendente);
-    b.valorpendente = valor;
-}
-
-void c_relatorios::mostrarprogresso(int valor)
-{
-    if (!m_barra)
-        return;
     // Every value reaches the bar, but the bar paints itself at once on each one, and a hundred synchronous
     // repaints cost more than writing a long list. Between two paints some tens of milliseconds apart the
     // value is set with painting held; the first and the last values are always painted.
@@ -432,7 +308,7 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
         b.p = literal(p, "\r\n");
         progresso(b, r, R, ultimo);
     }
-    concluir(b);
+    escrever(b);
     return true;
 }
 
@@ -488,6 +364,6 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
         progresso(b, r, R, ultimo);
     }
     b.p = literal(reservar(b, 16), "</table>\r\n");
-    concluir(b);
+    escrever(b);
     return true;
 }

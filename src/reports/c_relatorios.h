@@ -45,9 +45,7 @@ private:
     struct bloco;
     char* reservar(bloco& b, qsizetype n);
     void escrever(bloco& b);
-    void concluir(bloco& b);
     void progresso(bloco& b, int linha, int total, int& ultimo);
-    void mostrarprogresso(int valor);
 
     QIODevice* m_saida = nullptr;
     QList<qint16> m_larguras; // index 1..C; entry 0 unused

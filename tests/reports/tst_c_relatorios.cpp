@@ -6,11 +6,9 @@
 #include "store/datas.h"
 
 #include <QBuffer>
-#include <mutex>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QThread>
 
 using Linhas = QList<QStringList>;
 
@@ -51,32 +49,20 @@ tabelamemoria tabela(const QStringList& cabecalhos, const Linhas& linhas)
     return t;
 }
 
-// Takes at most porvez bytes a call, spending espera microseconds on each, and refuses everything past limite
-// (none when negative), keeping what it took; what it holds can be read while another thread writes.
+// Takes at most porvez bytes a call and refuses everything past limite (none when negative), keeping what it
+// took.
 class saidacontida : public QIODevice {
 public:
-    saidacontida(qint64 limite, qint64 porvez, int espera) : m_limite(limite), m_porvez(porvez), m_espera(espera)
+    saidacontida(qint64 limite, qint64 porvez) : m_limite(limite), m_porvez(porvez)
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    QByteArray recebido() const
-    {
-        std::lock_guard l(m_trava);
-        return m_dados;
-    }
-    qsizetype tamanho() const
-    {
-        std::lock_guard l(m_trava);
-        return m_dados.size();
-    }
+    const QByteArray& recebido() const { return m_dados; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* dados, qint64 n) override
     {
-        if (m_espera > 0)
-            QThread::usleep(m_espera);
-        std::lock_guard l(m_trava);
         qint64 k = std::min(n, m_porvez);
         if (m_limite >= 0)
             k = std::min(k, m_limite - m_dados.size());
@@ -87,11 +73,9 @@ protected:
     }
 
 private:
-    mutable std::mutex m_trava;
     QByteArray m_dados;
     qint64 m_limite;
     qint64 m_porvez;
-    int m_espera;
 };
 
 const QStringList colunaslista = {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"),
@@ -607,25 +591,22 @@ void tst_c_relatorios::listagrande()
     }
 }
 
-// Long tables are written by a second thread while the next piece is made. Whatever the device takes per call,
-// it ends with the same bytes, in order; a device that stops taking leaves a flagged prefix; the bar still
-// gets every percent once, in order, each only after its row is out.
+// A long table goes out in many pieces. Whatever the device takes per call, it ends with the same bytes, in
+// order; a device that stops taking leaves a flagged prefix; the bar still gets every percent once, in order,
+// each only after its row is out.
 void tst_c_relatorios::saidalimitada_data()
 {
     QTest::addColumn<bool>("html");
     QTest::addColumn<qint64>("limite");
     QTest::addColumn<qint64>("porvez");
     QTest::addColumn<bool>("barra");
-    QTest::addColumn<int>("espera"); // microseconds the device spends on each call
     const qint64 tudo = std::numeric_limits<qint64>::max();
-    QTest::newRow("texto inteiro") << false << qint64(-1) << tudo << false << 0;
-    QTest::newRow("html em pedacos de 7 bytes, com barra") << true << qint64(-1) << qint64(7) << true << 0;
-    QTest::newRow("texto em pedacos lentos de 1000 bytes, com barra")
-        << false << qint64(-1) << qint64(1000) << true << 100;
-    QTest::newRow("texto recusado nos primeiros 100 bytes") << false << qint64(100) << tudo << false << 0;
-    QTest::newRow("texto recusado depois de 300 KB") << false << qint64(300000) << tudo << false << 0;
-    QTest::newRow("html recusado depois de 1 MB, lento, com barra")
-        << true << qint64(1 << 20) << qint64(4096) << true << 100;
+    QTest::newRow("texto inteiro") << false << qint64(-1) << tudo << false;
+    QTest::newRow("html em pedacos de 7 bytes, com barra") << true << qint64(-1) << qint64(7) << true;
+    QTest::newRow("texto em pedacos de 1000 bytes, com barra") << false << qint64(-1) << qint64(1000) << true;
+    QTest::newRow("texto recusado nos primeiros 100 bytes") << false << qint64(100) << tudo << false;
+    QTest::newRow("texto recusado depois de 300 KB") << false << qint64(300000) << tudo << false;
+    QTest::newRow("html recusado depois de 1 MB, com barra") << true << qint64(1 << 20) << qint64(4096) << true;
 }
 
 void tst_c_relatorios::saidalimitada()
@@ -634,17 +615,14 @@ void tst_c_relatorios::saidalimitada()
     QFETCH(qint64, limite);
     QFETCH(qint64, porvez);
     QFETCH(bool, barra);
-    QFETCH(int, espera);
 
-    // Long enough that each percent of it is a piece the second thread writes.
     const int total = 30000;
     tabelamemoria lista({QStringLiteral("Row"), QStringLiteral("Text")});
-    const QString enchimento(290, QLatin1Char('x'));
+    const QString enchimento(40, QLatin1Char('x'));
     for (int r = 1; r <= total; ++r)
         lista.acrescentar(
             {QStringLiteral("L%1.").arg(r, 5, 10, QLatin1Char('0')), QStringLiteral("ção %1 ").arg(r) + enchimento});
     const auto exportar = [&](c_relatorios& relatorio) {
-        relatorio.Max_LetraForFields(300);
         return html ? relatorio.Exportar_listaparaHTML(lista, QString(), QString(), QString())
                     : relatorio.Exportar_listaparaTXT(QString(), lista, true);
     };
@@ -654,9 +632,9 @@ void tst_c_relatorios::saidalimitada()
     c_relatorios semlimite(&referencia);
     QVERIFY(exportar(semlimite));
     const QByteArray completo = referencia.data();
-    QVERIFY(completo.size() > 100 * 64 * 1024);
+    QVERIFY(completo.size() > 1000000);
 
-    saidacontida saida(limite, porvez, espera);
+    saidacontida saida(limite, porvez);
     c_relatorios relatorio(&saida);
     QProgressBar barraprogresso;
     QList<int> valores;
@@ -671,12 +649,12 @@ void tst_c_relatorios::saidalimitada()
                 ++r;
             const QByteArray marca = QStringLiteral("L%1.").arg(r, 5, 10, QLatin1Char('0')).toUtf8();
             const qsizetype fimlinha = completo.indexOf("\r\n", completo.indexOf(marca)) + 2;
-            if (saida.tamanho() < fimlinha && (limite < 0 || fimlinha <= limite))
+            if (saida.recebido().size() < fimlinha && (limite < 0 || fimlinha <= limite))
                 foraderdem = true;
         });
     }
     QVERIFY(exportar(relatorio));
-    const QByteArray recebido = saida.recebido();
+    const QByteArray& recebido = saida.recebido();
     if (limite < 0) {
         QVERIFY(relatorio.escritacompleta());
         QVERIFY(recebido == completo);
