@@ -1,6 +1,7 @@
 #include "reports/utf8.h"
 
 #include <QChar>
+#include <bit>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -170,58 +171,123 @@ char* copiarhtml(char* p, const char* s, qsizetype n)
     return p;
 }
 
+// Well-formed UTF-8 as an automaton, one step a byte: mixed scripts change the length of every other
+// character, which a decoder's branches mispredict. The states follow Unicode's table of well-formed sequences.
+// Each state is a bit offset, and the entry of a byte holds, at each state's offset, the six-bit state that byte
+// leads to: a step is one load that does not wait for the state, and a shift.
+constexpr quint64 passos[256] = {
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x06186186186180, 0x06186186186180, 0x06186186186180, 0x06186186186180,
+    0x1218c192300186, 0x1218c192300186, 0x1218c192300186, 0x1218c192300186,
+    0x1218c192300186, 0x1218c192300186, 0x1218c192300186, 0x1218c192300186,
+    0x1218c192300186, 0x1218c192300186, 0x1218c192300186, 0x1218c192300186,
+    0x1218c192300186, 0x1218c192300186, 0x1218c192300186, 0x1218c192300186,
+    0x0648c192300186, 0x0648c192300186, 0x0648c192300186, 0x0648c192300186,
+    0x0648c192300186, 0x0648c192300186, 0x0648c192300186, 0x0648c192300186,
+    0x0648c192300186, 0x0648c192300186, 0x0648c192300186, 0x0648c192300186,
+    0x0648c192300186, 0x0648c192300186, 0x0648c192300186, 0x0648c192300186,
+    0x06486312300186, 0x06486312300186, 0x06486312300186, 0x06486312300186,
+    0x06486312300186, 0x06486312300186, 0x06486312300186, 0x06486312300186,
+    0x06486312300186, 0x06486312300186, 0x06486312300186, 0x06486312300186,
+    0x06486312300186, 0x06486312300186, 0x06486312300186, 0x06486312300186,
+    0x06486312300186, 0x06486312300186, 0x06486312300186, 0x06486312300186,
+    0x06486312300186, 0x06486312300186, 0x06486312300186, 0x06486312300186,
+    0x06486312300186, 0x06486312300186, 0x06486312300186, 0x06486312300186,
+    0x06486312300186, 0x06486312300186, 0x06486312300186, 0x06486312300186,
+    0x06186186186186, 0x06186186186186, 0x0618618618618c, 0x0618618618618c,
+    0x0618618618618c, 0x0618618618618c, 0x0618618618618c, 0x0618618618618c,
+    0x0618618618618c, 0x0618618618618c, 0x0618618618618c, 0x0618618618618c,
+    0x0618618618618c, 0x0618618618618c, 0x0618618618618c, 0x0618618618618c,
+    0x0618618618618c, 0x0618618618618c, 0x0618618618618c, 0x0618618618618c,
+    0x0618618618618c, 0x0618618618618c, 0x0618618618618c, 0x0618618618618c,
+    0x0618618618618c, 0x0618618618618c, 0x0618618618618c, 0x0618618618618c,
+    0x0618618618618c, 0x0618618618618c, 0x0618618618618c, 0x0618618618618c,
+    0x0618618618619e, 0x06186186186192, 0x06186186186192, 0x06186186186192,
+    0x06186186186192, 0x06186186186192, 0x06186186186192, 0x06186186186192,
+    0x06186186186192, 0x06186186186192, 0x06186186186192, 0x06186186186192,
+    0x06186186186192, 0x061861861861a4, 0x06186186186192, 0x06186186186192,
+    0x061861861861aa, 0x06186186186198, 0x06186186186198, 0x06186186186198,
+    0x061861861861b0, 0x06186186186186, 0x06186186186186, 0x06186186186186,
+    0x06186186186186, 0x06186186186186, 0x06186186186186, 0x06186186186186,
+    0x06186186186186, 0x06186186186186, 0x06186186186186, 0x06186186186186,
+};
+constexpr quint64 recusado = 6;
+
+// Whether U+FFFE or U+FFFF (EF BF BE, EF BF BF) is among well-formed bytes.
+bool naocaracteres(const unsigned char* p, const unsigned char* fim)
+{
+    while (fim - p >= 3) {
+        const auto* ef = static_cast<const unsigned char*>(std::memchr(p, 0xEF, size_t(fim - p - 2)));
+        if (!ef)
+            return false;
+        if (ef[1] == 0xBF && (ef[2] & 0xFE) == 0xBE)
+            return true;
+        p = ef + 1;
+    }
+    return false;
+}
+
 bool valido(const char* s, qsizetype n, qsizetype& caracteres)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s);
     const auto* const fim = p + n;
-    qsizetype contados = 0;
-    while (p < fim) {
+    quint64 estado = 0;
+    qsizetype continuacoes = 0;
 #ifdef __SSE2__
-        // Sixteen plain ASCII bytes at a time, as most of every heading is.
-        while (fim - p >= 16 && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0) {
-            p += 16;
-            contados += 16;
-        }
-        if (p == fim)
-            break;
-#endif
-        const unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-            ++contados;
-            continue;
-        }
-        int seguintes;
-        char32_t u;
-        char32_t minimo;
-        if (c >= 0xC2 && c <= 0xDF) {
-            seguintes = 1;
-            u = c & 0x1F;
-            minimo = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            seguintes = 2;
-            u = c & 0x0F;
-            minimo = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            seguintes = 3;
-            u = c & 0x07;
-            minimo = 0x10000;
-        } else {
-            return false; // a continuation byte with no lead, an overlong lead or past U+10FFFF
-        }
-        if (fim - p <= seguintes)
-            return false;
-        for (int i = 1; i <= seguintes; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
+    // Sixteen bytes a step: plain ASCII between characters is skipped as it is; otherwise each byte takes its
+    // step. A byte is a continuation when, read as signed, it is below -64.
+    const __m128i limite = _mm_set1_epi8(-65);
+    while (fim - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(v) != 0 || estado != 0) {
+            for (int k = 0; k < 16; ++k)
+                estado = (passos[p[k]] >> estado) & 63;
+            if (estado == recusado)
                 return false;
-            u = (u << 6) | (p[i] & 0x3F);
+            const unsigned iniciais = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, limite)));
+            continuacoes += 16 - std::popcount(iniciais);
         }
-        if (u < minimo || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFFFE || u == 0xFFFF)
-            return false;
-        p += 1 + seguintes;
-        ++contados;
+        p += 16;
     }
-    caracteres = contados;
+#endif
+    for (; p < fim; ++p) {
+        estado = (passos[*p] >> estado) & 63;
+        continuacoes += (*p & 0xC0) == 0x80;
+    }
+    // Three-byte characters are rare in headings, and those two rarer still.
+    if (estado != 0 || naocaracteres(reinterpret_cast<const unsigned char*>(s), fim))
+        return false;
+    caracteres = n - continuacoes;
     return true;
 }
 
