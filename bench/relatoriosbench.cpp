@@ -23,12 +23,25 @@ bool medirrelatorios(frmprincipal& janela, const QString& pasta, int repeticoes,
     const modelolista& lista = *janela.lstlista()->modelo();
     bool ok = true;
     QProgressBar* barra = janela.barraprogresso();
-    for (const auto& [texto, combarra] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+    struct caso {
+        bool texto;
+        bool combarra;
+        bool novo;
+    };
+    // A save writes a new file and then puts it in place of the old one, so each timed write, ours and the
+    // floor's, goes into a file that does not exist yet: that is the verdict. Writing over the previous run's
+    // file instead also times the file system giving its blocks back, which costs both sides about the same
+    // and varies from run to run by several milliseconds; shown for reference.
+    const caso casos[] = {{true, false, true},  {false, false, true},  {true, true, true},
+                          {false, true, true},  {true, false, false}, {false, false, false}};
+    for (const auto& [texto, combarra, novo] : casos) {
         const QString caminho = pasta + (texto ? QStringLiteral("/relatorio.txt") : QStringLiteral("/relatorio.html"));
         const QString copia = caminho + QStringLiteral(".copia");
         QList<double> t, tpiso;
         QByteArray bytes;
         for (int i = 0; i < repeticoes; ++i) {
+            if (novo)
+                QFile::remove(caminho);
             t << cronometrar([&] {
                 QFile f(caminho);
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -49,6 +62,8 @@ bool medirrelatorios(frmprincipal& janela, const QString& pasta, int repeticoes,
                 barra->hide();
             });
             bytes = ler(caminho);
+            if (novo)
+                QFile::remove(copia);
             tpiso << cronometrar([&] {
                 QFile f(copia);
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -60,9 +75,13 @@ bool medirrelatorios(frmprincipal& janela, const QString& pasta, int repeticoes,
         ok = ok && !bytes.isEmpty() && ler(copia) == bytes;
         tabela.append({qint64(lista.linhas()),
                        (texto ? QStringLiteral("text report todos") : QStringLiteral("HTML report todos")) +
-                           (combarra ? QStringLiteral(", progress bar shown") : QString()),
+                           (combarra ? QStringLiteral(", progress bar shown") : QString()) +
+                           (novo ? QString() : QStringLiteral(", over the previous file")),
                        qint64(lista.linhas()), mediana(t), mediana(tpiso),
-                       QStringLiteral("one buffered write of the same %1 bytes").arg(bytes.size()), 2});
+                       QStringLiteral("one buffered write of the same %1 bytes%2")
+                           .arg(bytes.size())
+                           .arg(novo ? QStringLiteral(" into a new file") : QStringLiteral(" over its previous file")),
+                       novo ? 2.0 : 0.0});
     }
     return ok;
 }
