@@ -22,6 +22,7 @@
 #include "store/modgeral.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -154,8 +155,52 @@ leitura leituradavisao(int v)
 // Keeps the floor's reads from being optimised away.
 volatile qint64 sumidouro = 0;
 
-// The floor: a forward-only read of every row of the view, each field taken as the list needs it.
-qint64 lerpiso(const QSqlDatabase& banco, int v, std::vector<qint64>* chaves = nullptr)
+// The floor: the reminder file opened through the engine's own interface, every row of the view read forward
+// only, each field taken as the list takes it (the key as a number, the texts as the UTF-8 bytes the file holds),
+// and the file closed. A list load opens the file too, so the floor does.
+qint64 lerpiso(const QString& pasta, int v, std::vector<qint64>* chaves = nullptr)
+{
+    const leitura l = leituradavisao(v);
+    const QByteArray arquivo = (pasta + QStringLiteral("/dados.mdb")).toUtf8();
+    sqlite3* alca = nullptr;
+    if (sqlite3_open_v2(arquivo.constData(), &alca, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        dizer(QStringLiteral("cannot open the floor's file: ") + QString::fromUtf8(sqlite3_errmsg(alca)));
+        sqlite3_close(alca);
+        return -1;
+    }
+    sqlite3_stmt* comando = nullptr;
+    const QByteArray sql = l.sql.toUtf8();
+    if (sqlite3_prepare_v2(alca, sql.constData(), int(sql.size()), &comando, nullptr) != SQLITE_OK) {
+        dizer(QStringLiteral("floor query failed: ") + QString::fromUtf8(sqlite3_errmsg(alca)));
+        sqlite3_close(alca);
+        return -1;
+    }
+    std::vector<QByteArray> valores;
+    for (const QVariant& x : l.valores)
+        valores.push_back(x.toString().toUtf8());
+    for (size_t i = 0; i < valores.size(); ++i)
+        sqlite3_bind_text(comando, int(i) + 1, valores[i].constData(), int(valores[i].size()), SQLITE_STATIC);
+    qint64 linhas = 0;
+    qint64 soma = 0;
+    while (sqlite3_step(comando) == SQLITE_ROW) {
+        const qint64 id = sqlite3_column_int64(comando, 0);
+        const unsigned char* data = sqlite3_column_text(comando, 1);
+        const int bytesdata = sqlite3_column_bytes(comando, 1);
+        const unsigned char* titulo = sqlite3_column_text(comando, 2);
+        const int bytestitulo = sqlite3_column_bytes(comando, 2);
+        soma += id + bytesdata + bytestitulo + (data ? data[0] : 0) + (titulo ? titulo[0] : 0);
+        if (chaves)
+            chaves->push_back(id);
+        ++linhas;
+    }
+    sqlite3_finalize(comando);
+    sqlite3_close(alca);
+    sumidouro = soma;
+    return linhas;
+}
+
+// The same rows through a forward-only QSqlQuery, each value converted as Qt converts it, for reference.
+qint64 lerqsqlquery(const QSqlDatabase& banco, int v)
 {
     const leitura l = leituradavisao(v);
     QSqlQuery q(banco);
@@ -163,19 +208,12 @@ qint64 lerpiso(const QSqlDatabase& banco, int v, std::vector<qint64>* chaves = n
     q.prepare(l.sql);
     for (const QVariant& x : l.valores)
         q.addBindValue(x);
-    if (!q.exec()) {
-        dizer(QStringLiteral("floor query failed: ") + q.lastError().text());
+    if (!q.exec())
         return -1;
-    }
     qint64 linhas = 0;
     qint64 soma = 0;
     while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        const QString data = q.value(1).toString();
-        const QString titulo = q.value(2).toString();
-        soma += id + data.size() + titulo.size();
-        if (chaves)
-            chaves->push_back(id);
+        soma += q.value(0).toLongLong() + q.value(1).toString().size() + q.value(2).toString().size();
         ++linhas;
     }
     sumidouro = soma;
@@ -268,13 +306,8 @@ int filhovazia(const QString& pasta, int v, int vezes)
         sair(QStringLiteral("erro no paint"));
     const double janelams = double(t.nsecsElapsed()) / 1e6;
     qint64 linhas = 0;
-    for (int i = 0; i < std::max(1, vezes); ++i) {
-        {
-            QSqlDatabase banco = abrirpiso(pasta, QStringLiteral("piso-filho"));
-            linhas = lerpiso(banco, v);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("piso-filho"));
-    }
+    for (int i = 0; i < std::max(1, vezes); ++i)
+        linhas = lerpiso(pasta, v);
     sair(QStringLiteral("%1 %2 %3").arg(janelams).arg(double(t.nsecsElapsed()) / 1e6).arg(linhas));
 }
 
@@ -385,7 +418,7 @@ void bancada::medirtamanho(qint64 n, const QString& pasta)
         // Warm both paths once, and check that the list holds exactly the floor's rows, in its order.
         janela->carregarlista();
         std::vector<qint64> chaves;
-        const qint64 linhas = lerpiso(piso, v, &chaves);
+        const qint64 linhas = lerpiso(pasta, v, &chaves);
         bool iguais = qint64(modelo->linhas()) == linhas;
         for (qint64 i = 0; iguais && i < linhas; ++i)
             iguais = modelo->chave(int(i)) == chaves[size_t(i)];
@@ -410,9 +443,11 @@ void bancada::medirtamanho(qint64 n, const QString& pasta)
                                        usaindicedata(consulta) && usaindicedata(contagem)});
         }
 
-        QList<double> tpiso, tchamada, tpintada;
+        QList<double> tpiso, tqt, tchamada, tpintada;
         for (int i = 0; i < m_o.repeticoes; ++i) {
-            tpiso << cronometrar([&] { lerpiso(piso, v); });
+            tpiso << cronometrar([&] { lerpiso(pasta, v); });
+            if (n == m_o.tamanhos.last())
+                tqt << cronometrar([&] { lerqsqlquery(piso, v); });
             tchamada << cronometrar([&] { janela->carregarlista(); });
             // The same again with the layout the view defers to its next paint, so no cost per row hides there.
             tpintada << cronometrar([&] {
@@ -431,6 +466,9 @@ void bancada::medirtamanho(qint64 n, const QString& pasta)
         m_tabela.append({n, nome, linhas, mediana(tchamada), mediana(tpiso), piso_, meta});
         m_tabela.append(
             {n, nome + QStringLiteral(" + view layout"), linhas, mediana(tpintada), mediana(tpiso), piso_, meta});
+        if (!tqt.isEmpty())
+            m_tabela.append({n, QStringLiteral("  the same rows through QSqlQuery (reference)"), linhas, mediana(tqt),
+                             mediana(tpiso), piso_, 0});
         dizer(QStringLiteral("N=%1 %2: floor %3 ms, call %4 ms, call+layout %5 ms")
                   .arg(n)
                   .arg(QLatin1String(nomesvisoes[v]))
