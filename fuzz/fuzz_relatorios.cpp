@@ -99,6 +99,44 @@ void compararlistaprincipal(const entrada& e)
     VERIFICAR(exportar(e, modelo, true) == exportar(e, plana, true));
 }
 
+// The raw input as the file's own bytes for a heading, and its start for a date: the main list takes them as they
+// are exactly when they are well-formed text without U+FFFE or U+FFFF, and then shows and reports what the same
+// texts decoded would give, byte for byte.
+void compararbytes(const uint8_t* dados, size_t tamanho)
+{
+    const char* s = reinterpret_cast<const char*>(dados);
+    const qsizetype n = qsizetype(std::min<size_t>(tamanho, 4096));
+    const qsizetype ndata = std::min<qsizetype>(n, 10);
+    const QDate hoje(2026, 3, 15);
+    const QStringList cabecalhos{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    const auto tomado = [](const QString& t, const char* b, qsizetype k) {
+        return t.toUtf8() == QByteArray(b, k) && !t.contains(QChar(0xFFFE)) && !t.contains(QChar(0xFFFF));
+    };
+    const QString titulo = QString::fromUtf8(s, n);
+    const QString data = QString::fromUtf8(s, ndata);
+    modelolista direta(cabecalhos);
+    modelolista decodificada(cabecalhos);
+    direta.iniciarcarga(hoje);
+    decodificada.iniciarcarga(hoje);
+    const bool aceita = direta.acrescentarutf8(7, s, ndata, s, n);
+    VERIFICAR(aceita == (tomado(titulo, s, n) && tomado(data, s, ndata)));
+    decodificada.acrescentar(7, data, titulo);
+    direta.concluircarga();
+    decodificada.concluircarga();
+    if (!aceita) {
+        VERIFICAR(direta.linhas() == 0);
+        return;
+    }
+    VERIFICAR(direta.linhas() == 1 && direta.chave(0) == 7);
+    fontelista::celulautf8 a[3], b[3];
+    VERIFICAR(direta.lerlinhautf8(1, a) && decodificada.lerlinhautf8(1, b));
+    for (int c = 0; c < 3; ++c) {
+        VERIFICAR(direta.celula(0, c) == decodificada.celula(0, c));
+        VERIFICAR(QByteArray(a[c].dados, a[c].bytes) == QByteArray(b[c].dados, b[c].bytes));
+        VERIFICAR(a[c].caracteres == b[c].caracteres);
+    }
+}
+
 bool semquebras(const entrada& e)
 {
     const auto tem = [](const QString& s) {
@@ -142,5 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     VERIFICAR(html.count('>') == neutro.count('>'));
 
     compararlistaprincipal(e);
+    compararbytes(dados, tamanho);
     return 0;
 }
