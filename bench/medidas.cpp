@@ -22,7 +22,6 @@
 #include "store/modgeral.h"
 
 #include <QApplication>
-#include <sqlite3.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <sqlite3.h>
 #include <unistd.h>
 
 // Counts the large blocks taken through operator new while a load runs: a list regrown row after row shows up

@@ -32,8 +32,8 @@ bool medirrelatorios(frmprincipal& janela, const QString& pasta, int repeticoes,
     // floor's, goes into a file that does not exist yet: that is the verdict. Writing over the previous run's
     // file instead also times the file system giving its blocks back, which costs both sides about the same
     // and varies from run to run by several milliseconds; shown for reference.
-    const caso casos[] = {{true, false, true},  {false, false, true},  {true, true, true},
-                          {false, true, true},  {true, false, false}, {false, false, false}};
+    const caso casos[] = {{true, false, true}, {false, false, true}, {true, true, true},
+                          {false, true, true}, {true, false, false}, {false, false, false}};
     for (const auto& [texto, combarra, novo] : casos) {
         const QString caminho = pasta + (texto ? QStringLiteral("/relatorio.txt") : QStringLiteral("/relatorio.html"));
         const QString copia = caminho + QStringLiteral(".copia");

@@ -200,8 +200,7 @@ void frmprincipal::montarcontroles()
             setTabOrder(anterior, botao);
         anterior = botao;
     }
-    connect(m_toolbar, &QToolBar::actionTriggered, this,
-            [this](QAction* a) { Toolbar_ButtonClick(a->objectName()); });
+    connect(m_toolbar, &QToolBar::actionTriggered, this, [this](QAction* a) { Toolbar_ButtonClick(a->objectName()); });
 
     m_estatus = new QLabel(QStringLiteral("Estatus: Mostrando todos os lembretes"), area);
     m_estatus->setObjectName(QStringLiteral("lblestatus"));
@@ -215,9 +214,9 @@ void frmprincipal::montarcontroles()
     amarelo.setColor(QPalette::WindowText, Qt::black);
     m_estatus->setPalette(amarelo);
 
-    m_lista = new listavisao({QStringLiteral("Date"), QStringLiteral("Heading of the reminder"),
-                              QStringLiteral("Remaining days")},
-                             {px(1190), px(5090), px(1810)}, area);
+    m_lista = new listavisao(
+        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")},
+        {px(1190), px(5090), px(1810)}, area);
     m_lista->setObjectName(QStringLiteral("lstlista"));
     m_lista->setGeometry(0, px(915), px(8175), px(4935));
     m_lista->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
@@ -286,7 +285,8 @@ void frmprincipal::montarmenus()
 
     QMenu* exibir = menu("mnuexibir", QStringLiteral("View"));
     for (int v = 0; v < visoes::quantidade; ++v) {
-        QAction* a = item(exibir, visoes::de(v).menu, QLatin1String(visoes::de(v).legenda), [this, v] { exibirvisao(v); });
+        QAction* a =
+            item(exibir, visoes::de(v).menu, QLatin1String(visoes::de(v).legenda), [this, v] { exibirvisao(v); });
         a->setCheckable(true);
         m_acoesvisao.append(a);
     }

@@ -55,8 +55,8 @@ bool modelolista::acrescentarutf8(qint64 chave, const char* data, qsizetype tama
 {
     qsizetype caracteresdata = 0;
     qsizetype caracteres = 0;
-    if (tamanhotitulo > std::numeric_limits<qint32>::max() ||
-        !utf8::valido(data, tamanhodata, caracteresdata) || !utf8::valido(titulo, tamanhotitulo, caracteres))
+    if (tamanhotitulo > std::numeric_limits<qint32>::max() || !utf8::valido(data, tamanhodata, caracteresdata) ||
+        !utf8::valido(titulo, tamanhotitulo, caracteres))
         return false;
     const QDate dia = datas::lerarmazenado(data, tamanhodata);
     if (!dia.isValid())

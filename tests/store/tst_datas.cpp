@@ -49,10 +49,14 @@ void tst_datas::textos_data()
     QTest::addColumn<QDate>("dia");
     QTest::addColumn<QString>("exibicao");
     QTest::addColumn<QString>("armazenado");
-    QTest::newRow("leading zeros") << QDate(2006, 3, 5) << "05/03/2006" << "2006/03/05";
-    QTest::newRow("year end") << QDate(2006, 12, 31) << "31/12/2006" << "2006/12/31";
-    QTest::newRow("small year") << QDate(5, 1, 2) << "02/01/0005" << "0005/01/02";
-    QTest::newRow("invalid") << QDate() << "" << "";
+    QTest::newRow("leading zeros") << QDate(2006, 3, 5) << "05/03/2006"
+                                   << "2006/03/05";
+    QTest::newRow("year end") << QDate(2006, 12, 31) << "31/12/2006"
+                              << "2006/12/31";
+    QTest::newRow("small year") << QDate(5, 1, 2) << "02/01/0005"
+                                << "0005/01/02";
+    QTest::newRow("invalid") << QDate() << ""
+                             << "";
 }
 
 void tst_datas::textos()

@@ -13,8 +13,10 @@
 
 namespace {
 
-// Writes one row as given, NULLs and all, creating the table first when needed.
-void inserirbruto(const QString& arquivo, const QVariant& data, const QVariant& titulo)
+// Writes one row as given, NULLs and all, creating the table first when needed. With comotexto the two values
+// are stored as text whatever they hold, bytes as they are and unchecked, as a file written by another program
+// may hold them.
+void inserirbruto(const QString& arquivo, const QVariant& data, const QVariant& titulo, bool comotexto = false)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bruto"));
@@ -22,10 +24,17 @@ void inserirbruto(const QString& arquivo, const QVariant& data, const QVariant& 
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY(q.exec(QLatin1String(esquema::criartabela)));
-        QVERIFY(q.prepare(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES (?, ?, NULL)")));
+        QVERIFY(q.prepare(
+            QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES ") +
+            (comotexto ? QStringLiteral("(CAST(? AS TEXT), CAST(? AS TEXT), '')") : QStringLiteral("(?, ?, NULL)"))));
         q.addBindValue(data);
         q.addBindValue(titulo);
         QVERIFY(q.exec());
+        if (comotexto) {
+            QVERIFY(q.exec(QStringLiteral("SELECT typeof(data), typeof(titulo) FROM lembrete ORDER BY id DESC")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString() + q.value(1).toString(), QStringLiteral("texttext"));
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bruto"));
@@ -41,29 +50,6 @@ QStringList linhas(frmprincipal* p)
 }
 
 const QVariant nulo = QVariant(QMetaType::fromType<QString>());
-
-// Writes one row whose date and title are the given bytes, stored as text without any check, as a file written
-// by another program may hold them.
-void inserirbytes(const QString& arquivo, const QByteArray& data, const QByteArray& titulo)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bruto"));
-        db.setDatabaseName(arquivo);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QLatin1String(esquema::criartabela)));
-        QVERIFY(q.prepare(QStringLiteral(
-            "INSERT INTO lembrete (data, titulo, descricao) VALUES (CAST(? AS TEXT), CAST(? AS TEXT), '')")));
-        q.addBindValue(data);
-        q.addBindValue(titulo);
-        QVERIFY(q.exec());
-        QVERIFY(q.exec(QStringLiteral("SELECT typeof(data), typeof(titulo) FROM lembrete ORDER BY id DESC")));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toString() + q.value(1).toString(), QStringLiteral("texttext"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bruto"));
-}
 
 // The rows of the file as the engine's own text conversion reads them, in a list of the main list's kind.
 void lerpelomotor(const QString& arquivo, const QDate& hoje, modelolista& destino)
@@ -212,15 +198,21 @@ private slots:
         QTest::newRow("NUL inside") << dia << QByteArray("a\0b", 3);
         QTest::newRow("U+FFFE") << dia << QByteArray("x\xEF\xBF\xBEy");
         QTest::newRow("U+FFFF") << dia << QByteArray("\xEF\xBF\xBF");
-        QTest::newRow("encoded surrogate") << dia << QByteArray("a\xED\xA0\x80" "b");
+        QTest::newRow("encoded surrogate") << dia
+                                           << QByteArray("a\xED\xA0\x80"
+                                                         "b");
         QTest::newRow("overlong") << dia << QByteArray("\xC0\xAF\xE0\x80\xAF");
-        QTest::newRow("lone continuation") << dia << QByteArray("a\x80\xBF" "b");
+        QTest::newRow("lone continuation") << dia
+                                           << QByteArray("a\x80\xBF"
+                                                         "b");
         QTest::newRow("cut sequence") << dia << QByteArray("ab\xE6\x97");
         QTest::newRow("past U+10FFFF") << dia << QByteArray("\xF4\x90\x80\x80|\xF7\xBF\xBF\xBF");
         QTest::newRow("latin-1") << dia << QByteArray("caf\xE9 \xFF\xFE");
         QTest::newRow("long ascii, then broken") << dia << QByteArray("0123456789abcdefghij\xC3");
         QTest::newRow("broken date") << QByteArray("2026/03/2\xFF") << QByteArray("ok");
-        QTest::newRow("date of other bytes") << QByteArray("2026\xE2\x81\x84" "03/20") << QByteArray("ok");
+        QTest::newRow("date of other bytes") << QByteArray("2026\xE2\x81\x84"
+                                                           "03/20")
+                                             << QByteArray("ok");
         QTest::newRow("empty texts") << QByteArray("") << QByteArray("");
     }
 
@@ -229,7 +221,7 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, titulo);
         m_amb->inserir(QDate(2026, 3, 14), QStringLiteral("before"));
-        inserirbytes(m_amb->banco(), data, titulo);
+        inserirbruto(m_amb->banco(), data, titulo, true);
         m_amb->inserir(QDate(2026, 3, 16), QStringLiteral("after"));
 
         frmprincipal* p = m_amb->abrirprincipal();
