@@ -402,15 +402,7 @@ void frmprincipal::carregarlista()
                 m_barra->setValue(int(posicao));
                 desdebarra.start();
             }
-            // The file's own UTF-8 goes straight into the list; a text the engine would have to mend (or a
-            // number, a blob, a null) is read as the engine converts it.
-            const char* bytesdata = nullptr;
-            const char* bytestitulo = nullptr;
-            qsizetype tamanhodata = 0;
-            qsizetype tamanhotitulo = 0;
-            if (!r.textobruto(data, bytesdata, tamanhodata) || !r.textobruto(titulo, bytestitulo, tamanhotitulo) ||
-                !modelo->acrescentarutf8(r.inteiro(id), bytesdata, tamanhodata, bytestitulo, tamanhotitulo))
-                modelo->acrescentar(r.inteiro(id), r.valor(data).toString(), r.valor(titulo).toString());
+            modelo->acrescentar(r, id, data, titulo);
             r.MoveNext();
         }
         if (r.AbsolutePosition() > 0)

@@ -3,6 +3,8 @@
 #include "reports/fontelista.h"
 #include "store/datas.h"
 
+class conjuntoregistros;
+
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QHash>
@@ -30,6 +32,8 @@ public:
     // converts to UTF-16 and back unchanged (utf8::valido); otherwise nothing is appended and it returns false.
     bool acrescentarutf8(qint64 chave, const char* data, qsizetype tamanhodata, const char* titulo,
                          qsizetype tamanhotitulo);
+    // Appends the current row of a store result, its key, date and heading at the given field positions.
+    void acrescentar(const conjuntoregistros& r, int chave, int data, int titulo);
     // Room for the rows a fill is about to append, so a long fill never regrows the whole list.
     void reservar(qint64 linhas);
     void concluircarga();

@@ -81,7 +81,7 @@ void frmpormes::carregarlista()
         const int data = r.indice(QStringLiteral("Data"));
         const int titulo = r.indice(QStringLiteral("titulo"));
         while (!r.fim()) {
-            modelo->acrescentar(r.valor(id).toLongLong(), r.valor(data).toString(), r.valor(titulo).toString());
+            modelo->acrescentar(r, id, data, titulo);
             r.MoveNext();
         }
     } catch (...) {
