@@ -90,6 +90,8 @@ void repetirrelatorio(frmprincipal& janela, const QString& caminho, bool texto, 
 {
     const modelolista& lista = *janela.lstlista()->modelo();
     for (int i = 0; i < vezes; ++i) {
+        // Into a new file each time, as a save writes and as the timed lines measure.
+        QFile::remove(caminho);
         QFile f(caminho);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;

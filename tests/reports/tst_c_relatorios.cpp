@@ -591,46 +591,77 @@ void tst_c_relatorios::listagrande()
     }
 }
 
-// A long table goes out in many pieces. Whatever the device takes per call, it ends with the same bytes, in
-// order; a device that stops taking leaves a flagged prefix; the bar still gets every percent once, in order,
-// each only after its row is out.
+// A long table goes out in many pieces. Whatever the device takes per call, it ends with the bytes the plain
+// table of the same cells makes, in order, from the main list as well; a device that stops taking leaves a flagged
+// prefix; the bar still gets every percent once, in order, each only after its row is out.
 void tst_c_relatorios::saidalimitada_data()
 {
+    QTest::addColumn<bool>("principal");
     QTest::addColumn<bool>("html");
     QTest::addColumn<qint64>("limite");
     QTest::addColumn<qint64>("porvez");
     QTest::addColumn<bool>("barra");
     const qint64 tudo = std::numeric_limits<qint64>::max();
-    QTest::newRow("texto inteiro") << false << qint64(-1) << tudo << false;
-    QTest::newRow("html em pedacos de 7 bytes, com barra") << true << qint64(-1) << qint64(7) << true;
-    QTest::newRow("texto em pedacos de 1000 bytes, com barra") << false << qint64(-1) << qint64(1000) << true;
-    QTest::newRow("texto recusado nos primeiros 100 bytes") << false << qint64(100) << tudo << false;
-    QTest::newRow("texto recusado depois de 300 KB") << false << qint64(300000) << tudo << false;
-    QTest::newRow("html recusado depois de 1 MB, com barra") << true << qint64(1 << 20) << qint64(4096) << true;
+    QTest::newRow("texto inteiro") << false << false << qint64(-1) << tudo << false;
+    QTest::newRow("html em pedacos de 7 bytes, com barra") << false << true << qint64(-1) << qint64(7) << true;
+    QTest::newRow("texto em pedacos de 1000 bytes, com barra") << false << false << qint64(-1) << qint64(1000) << true;
+    QTest::newRow("texto recusado nos primeiros 100 bytes") << false << false << qint64(100) << tudo << false;
+    QTest::newRow("texto recusado depois de 300 KB") << false << false << qint64(300000) << tudo << false;
+    QTest::newRow("html recusado depois de 1 MB, com barra") << false << true << qint64(1 << 20) << qint64(4096)
+                                                             << true;
+    QTest::newRow("lista principal, texto inteiro") << true << false << qint64(-1) << tudo << false;
+    QTest::newRow("lista principal, html inteiro") << true << true << qint64(-1) << tudo << false;
+    QTest::newRow("lista principal, texto em pedacos de 1000 bytes, com barra")
+        << true << false << qint64(-1) << qint64(1000) << true;
+    QTest::newRow("lista principal, html em pedacos de 7 bytes, com barra")
+        << true << true << qint64(-1) << qint64(7) << true;
+    QTest::newRow("lista principal, texto recusado depois de 300 KB")
+        << true << false << qint64(300000) << tudo << false;
+    QTest::newRow("lista principal, html recusado depois de 3 MB, com barra")
+        << true << true << qint64(3 << 20) << qint64(4096) << true;
 }
 
 void tst_c_relatorios::saidalimitada()
 {
+    QFETCH(bool, principal);
     QFETCH(bool, html);
     QFETCH(qint64, limite);
     QFETCH(qint64, porvez);
     QFETCH(bool, barra);
 
     const int total = 30000;
-    tabelamemoria lista({QStringLiteral("Row"), QStringLiteral("Text")});
+    const QDate hoje(2026, 3, 15);
+    tabelamemoria tabela(principal ? colunaslista : QStringList{QStringLiteral("Row"), QStringLiteral("Text")});
+    modelolista modelo(colunaslista);
+    modelo.iniciarcarga(hoje);
     const QString enchimento(40, QLatin1Char('x'));
-    for (int r = 1; r <= total; ++r)
-        lista.acrescentar(
-            {QStringLiteral("L%1.").arg(r, 5, 10, QLatin1Char('0')), QStringLiteral("ção %1 ").arg(r) + enchimento});
-    const auto exportar = [&](c_relatorios& relatorio) {
-        return html ? relatorio.Exportar_listaparaHTML(lista, QString(), QString(), QString())
-                    : relatorio.Exportar_listaparaTXT(QString(), lista, true);
+    for (int r = 1; r <= total; ++r) {
+        const QString marca = QStringLiteral("L%1.").arg(r, 5, 10, QLatin1Char('0'));
+        const QString texto = QStringLiteral("ção %1 ").arg(r) + enchimento;
+        if (!principal) {
+            tabela.acrescentar({marca, texto});
+            continue;
+        }
+        // Days thousands apart share the room the list keeps by day; now and then a data text is no date; the last
+        // headings run far past the column's cap.
+        const QDate dia = hoje.addDays(qint64(r) * 7919 % 4001 - 2000);
+        const QString data = r % 997 ? datas::textoarmazenado(dia) : QStringLiteral("sem data, ") + marca;
+        const QString titulo = marca + (r > total - 200 ? QString(4000, QChar(0x65E5)) : texto);
+        modelo.acrescentar(r, data, titulo);
+        tabela.acrescentar({r % 997 ? datas::textoexibicao(dia) : data, titulo,
+                            r % 997 ? datas::contagemdias(hoje.daysTo(dia)) : QString()});
+    }
+    modelo.concluircarga();
+    const fontelista& lista = principal ? static_cast<const fontelista&>(modelo) : tabela;
+    const auto exportar = [&](c_relatorios& relatorio, const fontelista& origem) {
+        return html ? relatorio.Exportar_listaparaHTML(origem, QString(), QString(), QString())
+                    : relatorio.Exportar_listaparaTXT(QString(), origem, true);
     };
 
     QBuffer referencia;
     QVERIFY(referencia.open(QIODevice::WriteOnly));
     c_relatorios semlimite(&referencia);
-    QVERIFY(exportar(semlimite));
+    QVERIFY(exportar(semlimite, tabela));
     const QByteArray completo = referencia.data();
     QVERIFY(completo.size() > 1000000);
 
@@ -653,7 +684,7 @@ void tst_c_relatorios::saidalimitada()
                 foraderdem = true;
         });
     }
-    QVERIFY(exportar(relatorio));
+    QVERIFY(exportar(relatorio, lista));
     const QByteArray& recebido = saida.recebido();
     if (limite < 0) {
         QVERIFY(relatorio.escritacompleta());
