@@ -607,8 +607,8 @@ void tst_c_relatorios::saidalimitada_data()
     QTest::newRow("texto em pedacos de 1000 bytes, com barra") << false << false << qint64(-1) << qint64(1000) << true;
     QTest::newRow("texto recusado nos primeiros 100 bytes") << false << false << qint64(100) << tudo << false;
     QTest::newRow("texto recusado depois de 300 KB") << false << false << qint64(300000) << tudo << false;
-    QTest::newRow("html recusado depois de 1 MB, com barra") << false << true << qint64(1 << 20) << qint64(4096)
-                                                             << true;
+    QTest::newRow("html recusado depois de 1 MB, com barra")
+        << false << true << qint64(1 << 20) << qint64(4096) << true;
     QTest::newRow("lista principal, texto inteiro") << true << false << qint64(-1) << tudo << false;
     QTest::newRow("lista principal, html inteiro") << true << true << qint64(-1) << tudo << false;
     QTest::newRow("lista principal, texto em pedacos de 1000 bytes, com barra")
