@@ -8,11 +8,11 @@
 #endif
 
 #include "app/frmprincipal.h"
-#include "app/visoes.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
+#include "lista/visoes.h"
 #include "platform/configuracoes.h"
-#include "platform/listavisao.h"
 #include "platform/mensagem.h"
-#include "platform/modelolista.h"
 #include "platform/pastas.h"
 #include "platform/relogio.h"
 #include "store/conjuntoregistros.h"

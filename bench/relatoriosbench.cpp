@@ -1,8 +1,8 @@
 #include "relatoriosbench.h"
 
 #include "app/frmprincipal.h"
-#include "platform/listavisao.h"
-#include "platform/modelolista.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "reports/c_relatorios.h"
 
 #include <QFile>

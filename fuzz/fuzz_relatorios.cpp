@@ -1,7 +1,7 @@
 // The list exporter over random tables: it never crashes; the text table keeps every line the same width and
 // one line per row; the HTML table escapes what the cells hold, so their texts never add markup. The main list,
 // which hands the exporter its cells as UTF-8, makes the same bytes as a plain table holding the same cells.
-#include "platform/modelolista.h"
+#include "lista/modelolista.h"
 #include "reports/c_relatorios.h"
 #include "reports/tabelamemoria.h"
 #include "store/datas.h"

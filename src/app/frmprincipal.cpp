@@ -1,13 +1,13 @@
 #include "app/frmprincipal.h"
 
-#include "app/visoes.h"
+#include "app/barrastatus.h"
 #include "editor/comandoslembrete.h"
-#include "platform/barrastatus.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
+#include "lista/visoes.h"
 #include "platform/configuracoes.h"
 #include "platform/formularios.h"
-#include "platform/listavisao.h"
 #include "platform/mensagem.h"
-#include "platform/modelolista.h"
 #include "platform/relogio.h"
 #include "platform/site.h"
 #include "preferences/comandospreferencias.h"
@@ -43,8 +43,6 @@
 using formularios::px;
 
 namespace {
-
-frmprincipal* instancia = nullptr;
 
 const QString secaovisao = QStringLiteral("Preferencias");
 const QString chavevisao = QStringLiteral("Exibir");
@@ -135,7 +133,6 @@ void substituirfontes()
 
 frmprincipal::frmprincipal(QWidget* parent) : QMainWindow(parent)
 {
-    instancia = this;
     substituirfontes();
     setObjectName(QStringLiteral("frmprincipal"));
     setWindowTitle(QStringLiteral("System of Quopla  -  ") + site::dominio());
@@ -154,15 +151,11 @@ frmprincipal::frmprincipal(QWidget* parent) : QMainWindow(parent)
     Form_Load();
 }
 
-frmprincipal::~frmprincipal()
-{
-    if (instancia == this)
-        instancia = nullptr;
-}
+frmprincipal::~frmprincipal() = default;
 
 frmprincipal* frmprincipal::principal()
 {
-    return instancia;
+    return dynamic_cast<frmprincipal*>(janelaprincipal::principal());
 }
 
 void frmprincipal::montarcontroles()
@@ -214,7 +207,7 @@ void frmprincipal::montarcontroles()
     amarelo.setColor(QPalette::WindowText, Qt::black);
     m_estatus->setPalette(amarelo);
 
-    m_lista = new listavisao(
+    m_lista = new listalembretes(
         {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")},
         {px(1190), px(5090), px(1810)}, area);
     m_lista->setObjectName(QStringLiteral("lstlista"));
@@ -481,7 +474,7 @@ void frmprincipal::CarregarConfigSoft()
     QCoreApplication::processEvents();
 }
 
-void frmprincipal::listrarlinhas(listavisao* lista, qint32 cor1, qint32 cor2)
+void frmprincipal::listrarlinhas(listalembretes* lista, qint32 cor1, qint32 cor2)
 {
     // The list always shows the report view; with no first row to measure, an earlier tile stays as it is.
     const QAbstractItemModel* modelo = lista->model();

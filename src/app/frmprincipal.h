@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lista/janelaprincipal.h"
+
 #include <QMainWindow>
 
 class QLabel;
@@ -8,10 +10,10 @@ class QProgressBar;
 class QToolBar;
 class QWindow;
 class barrastatus;
-class listavisao;
+class listalembretes;
 
 // The main window: the reminder list under one of five views, and the routing of every command.
-class frmprincipal : public QMainWindow {
+class frmprincipal : public QMainWindow, public janelaprincipal {
     Q_OBJECT
 
 public:
@@ -21,16 +23,16 @@ public:
     // The main window while one exists.
     static frmprincipal* principal();
 
-    // Refills the list from the store under the remembered view.
-    void carregarlista();
+    QWidget* janela() override { return this; }
+    void carregarlista() override;
     // Applies the stored font and colours to the list and paints its row stripes.
     void CarregarConfigSoft();
     // Runs the command of a toolbar button by its key; an unknown key does nothing.
     void Toolbar_ButtonClick(const QString& chave);
 
-    listavisao* lstlista() const { return m_lista; }
-    QLabel* lblestatus() const { return m_estatus; }
-    QProgressBar* barraprogresso() const { return m_barra; }
+    listalembretes* lstlista() const override { return m_lista; }
+    QLabel* lblestatus() const override { return m_estatus; }
+    QProgressBar* barraprogresso() const override { return m_barra; }
     barrastatus* StatusBar() const { return m_barrastatus; }
     QMenu* mnupoupup() const { return m_popup; }
 
@@ -43,12 +45,12 @@ private:
     void centralizar();
     void Form_Load();
     void exibirvisao(int visao);
-    void listrarlinhas(listavisao* lista, qint32 cor1, qint32 cor2);
+    void listrarlinhas(listalembretes* lista, qint32 cor1, qint32 cor2);
     void aojanelaativa(QWindow* janela);
 
     QToolBar* m_toolbar = nullptr;
     QLabel* m_estatus = nullptr;
-    listavisao* m_lista = nullptr;
+    listalembretes* m_lista = nullptr;
     QProgressBar* m_barra = nullptr;
     barrastatus* m_barrastatus = nullptr;
     QMenu* m_popup = nullptr;

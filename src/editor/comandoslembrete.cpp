@@ -1,13 +1,13 @@
 #include "editor/comandoslembrete.h"
 
-#include "app/frmprincipal.h"
 #include "editor/caixadescricao.h"
 #include "editor/frmlembretesys.h"
+#include "lista/janelaprincipal.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "platform/caixadata.h"
 #include "platform/formularios.h"
-#include "platform/listavisao.h"
 #include "platform/mensagem.h"
-#include "platform/modelolista.h"
 #include "store/datas.h"
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
@@ -25,21 +25,21 @@ frmlembretesys* mostrareditor()
 }
 
 // The selected row of the main list, or -1 after telling the user there is none.
-int linhaescolhida(frmprincipal& principal)
+int linhaescolhida(janelaprincipal& principal)
 {
-    listavisao* lista = principal.lstlista();
+    listalembretes* lista = principal.lstlista();
     const int linha = lista->linhaselecionada();
     if (lista->modelo()->rowCount() == 0 || linha < 0) {
-        mensagem::mostrar(&principal, mensagem::Icone::Aviso, QStringLiteral("Editar"),
+        mensagem::mostrar(principal.janela(), mensagem::Icone::Aviso, QStringLiteral("Editar"),
                           QStringLiteral("No reminder was selected!"));
         return -1;
     }
     return linha;
 }
 
-void erro(frmprincipal& principal, const QString& descricao)
+void erro(janelaprincipal& principal, const QString& descricao)
 {
-    mensagem::mostrar(&principal, mensagem::Icone::Critico, QStringLiteral("Erro"),
+    mensagem::mostrar(principal.janela(), mensagem::Icone::Critico, QStringLiteral("Erro"),
                       QStringLiteral("The following error occurred: ") + descricao);
 }
 
@@ -52,13 +52,13 @@ QString textocampo(const conjuntoregistros& r, const char* nome)
 
 namespace comandoslembrete {
 
-void novo(frmprincipal&)
+void novo(janelaprincipal&)
 {
     frmlembretesys* editor = mostrareditor();
     editor->setWindowTitle(frmlembretesys::legendaadicionar());
 }
 
-void editar(frmprincipal& principal)
+void editar(janelaprincipal& principal)
 {
     const int linha = linhaescolhida(principal);
     if (linha < 0)
@@ -94,7 +94,7 @@ void editar(frmprincipal& principal)
     editor->txtdesc()->setText(achado.descricao);
 }
 
-void remover(frmprincipal& principal)
+void remover(janelaprincipal& principal)
 {
     const int linha = linhaescolhida(principal);
     if (linha < 0)
@@ -102,7 +102,7 @@ void remover(frmprincipal& principal)
     modelolista* modelo = principal.lstlista()->modelo();
     const qint64 chave = modelo->chave(linha);
     const QString titulo = modelo->celula(linha, 1);
-    if (mensagem::perguntar(&principal, QStringLiteral("Remove"),
+    if (mensagem::perguntar(principal.janela(), QStringLiteral("Remove"),
                             QStringLiteral("Are you sure that desire remove the reminder ") + titulo +
                                 QStringLiteral("?")) != mensagem::Resposta::Sim)
         return;

@@ -1,12 +1,12 @@
 #pragma once
 
-class frmprincipal;
+class janelaprincipal;
 
 // New, Edit and Remove, run from the main window on its selected reminder.
 namespace comandoslembrete {
 
-void novo(frmprincipal& principal);
-void editar(frmprincipal& principal);
-void remover(frmprincipal& principal);
+void novo(janelaprincipal& principal);
+void editar(janelaprincipal& principal);
+void remover(janelaprincipal& principal);
 
 } // namespace comandoslembrete

@@ -1,7 +1,7 @@
 #include "editor/frmlembretesys.h"
 
-#include "app/frmprincipal.h"
 #include "editor/caixadescricao.h"
+#include "lista/janelaprincipal.h"
 #include "platform/caixadata.h"
 #include "platform/formularios.h"
 #include "platform/fundo.h"
@@ -212,7 +212,7 @@ void frmlembretesys::adicionar()
         numatransacao([&] { lembretes::adicionar(novo); });
         mensagem::mostrar(this, mensagem::Icone::Informacao, QStringLiteral("cadastrado"),
                           QStringLiteral("Successfully registered in cadastre reminder!"));
-        if (frmprincipal* principal = frmprincipal::principal())
+        if (janelaprincipal* principal = janelaprincipal::principal())
             principal->carregarlista();
         close();
     } catch (const falhabanco& e) {
@@ -232,7 +232,7 @@ void frmlembretesys::editar()
         numatransacao([&] { lembretes::atualizar(chave, dados); });
         mensagem::mostrar(this, mensagem::Icone::Informacao, QStringLiteral("cadastrado"),
                           QStringLiteral("Successfully edited reminder!"));
-        if (frmprincipal* principal = frmprincipal::principal())
+        if (janelaprincipal* principal = janelaprincipal::principal())
             principal->carregarlista();
         close();
     } catch (const falhabanco& e) {

@@ -1,14 +1,10 @@
 #include "platform/listavisao.h"
 
-#include "platform/modelolista.h"
-
 #include <QHeaderView>
 #include <QMouseEvent>
 
-listavisao::listavisao(const QStringList& cabecalhos, const QList<int>& larguras, QWidget* parent)
-    : QTreeView(parent), m_modelo(new modelolista(cabecalhos, this))
+listavisao::listavisao(QWidget* parent) : QTreeView(parent)
 {
-    setModel(m_modelo);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true); // keeps layout O(1) in the number of rows
@@ -19,6 +15,10 @@ listavisao::listavisao(const QStringList& cabecalhos, const QList<int>& larguras
     setTextElideMode(Qt::ElideRight);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+}
+
+void listavisao::definirlarguras(const QList<int>& larguras)
+{
     for (int i = 0; i < larguras.size(); ++i)
         setColumnWidth(i, larguras[i]);
 }
@@ -31,7 +31,7 @@ int listavisao::linhaselecionada() const
 
 void listavisao::selecionarlinha(int linha)
 {
-    const QModelIndex i = m_modelo->index(linha, 0);
+    const QModelIndex i = model()->index(linha, 0);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 

@@ -2,18 +2,16 @@
 
 #include <QTreeView>
 
-class modelolista;
-
-// The report-style list of the main window and of the for-date window, over a flat model so that a million
-// rows cost no widget per row.
+// A report-style list: whole rows selected one at a time, no editing, and the mouse gestures the windows route
+// (a button going down, a double click) as signals of their own.
 class listavisao : public QTreeView {
     Q_OBJECT
 
 public:
-    // Widths in pixels, one per header.
-    listavisao(const QStringList& cabecalhos, const QList<int>& larguras, QWidget* parent = nullptr);
+    explicit listavisao(QWidget* parent = nullptr);
 
-    modelolista* modelo() const { return m_modelo; }
+    // Widths in pixels, one per column from the first.
+    void definirlarguras(const QList<int>& larguras);
 
     // 0-based selected row, or -1.
     int linhaselecionada() const;
@@ -27,7 +25,4 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
-
-private:
-    modelolista* m_modelo;
 };

@@ -1,7 +1,7 @@
 #include "reports/c_relatorios.h"
 
-#include "reports/fontelista.h"
-#include "reports/utf8.h"
+#include "lista/fontelista.h"
+#include "lista/utf8.h"
 
 #include <QIODevice>
 #include <QStringView>

@@ -1,11 +1,11 @@
 #include "reports/comandosrelatorio.h"
 
-#include "app/frmprincipal.h"
+#include "lista/janelaprincipal.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "platform/dialogoarquivo.h"
 #include "platform/impressora.h"
-#include "platform/listavisao.h"
 #include "platform/mensagem.h"
-#include "platform/modelolista.h"
 #include "platform/relogio.h"
 #include "platform/shell.h"
 #include "platform/site.h"
@@ -107,11 +107,11 @@ QByteArray fechamentohtml()
                    QStringLiteral("</center></font></p>")});
 }
 
-void salvar(frmprincipal& principal, formato tipo)
+void salvar(janelaprincipal& principal, formato tipo)
 {
     const bool html = tipo == formato::html;
     nomedialogo = dialogoarquivo::salvar(
-        &principal, html ? QStringLiteral("To save reports in HTML") : QStringLiteral("To save report in TXT"),
+        principal.janela(), html ? QStringLiteral("To save reports in HTML") : QStringLiteral("To save report in TXT"),
         html ? QStringLiteral("Files HTML (*.html)|*.html") : QStringLiteral("Files of text (*.txt)|*.txt"),
         nomedialogo);
     if (nomedialogo.isEmpty())
@@ -156,12 +156,12 @@ void salvar(frmprincipal& principal, formato tipo)
         motivo = arquivo.errorString();
 
     if (salvo) {
-        if (mensagem::perguntar(&principal, QStringLiteral("Visualizar"),
+        if (mensagem::perguntar(principal.janela(), QStringLiteral("Visualizar"),
                                 QStringLiteral("The data had been safe successfully for archive, desire to open "
                                                "the archive now?")) == mensagem::Resposta::Sim)
-            abrirarquivo(nome, &principal);
+            abrirarquivo(nome, principal.janela());
     } else {
-        mensagem::mostrar(&principal, mensagem::Icone::Critico, QStringLiteral("Erro"),
+        mensagem::mostrar(principal.janela(), mensagem::Icone::Critico, QStringLiteral("Erro"),
                           QStringLiteral("The report could not be saved in the file ") +
                               QDir::toNativeSeparators(nome) + QStringLiteral(": ") + motivo);
     }
@@ -211,13 +211,13 @@ private:
     int m_y = 0;
 };
 
-bool imprimirlista(QPrinter& impressora, frmprincipal& principal)
+bool imprimirlista(QPrinter& impressora, janelaprincipal& principal)
 {
     QPainter pintor;
     if (!pintor.begin(&impressora))
         return false;
     folha f(pintor, impressora);
-    listavisao* lista = principal.lstlista();
+    listalembretes* lista = principal.lstlista();
     const fontelista& fonte = *lista->modelo();
 
     const auto falhou = [&] {
@@ -256,21 +256,21 @@ bool imprimirlista(QPrinter& impressora, frmprincipal& principal)
 
 } // namespace
 
-void salvartxt(frmprincipal& principal)
+void salvartxt(janelaprincipal& principal)
 {
     salvar(principal, formato::texto);
 }
 
-void salvarhtml(frmprincipal& principal)
+void salvarhtml(janelaprincipal& principal)
 {
     salvar(principal, formato::html);
 }
 
-void imprimir(frmprincipal& principal)
+void imprimir(janelaprincipal& principal)
 {
     const std::unique_ptr<QPrinter> dispositivo = impressora::padrao();
     if (!dispositivo || !imprimirlista(*dispositivo, principal))
-        mensagem::mostrar(&principal, mensagem::Icone::Critico, QStringLiteral("Erro"),
+        mensagem::mostrar(principal.janela(), mensagem::Icone::Critico, QStringLiteral("Erro"),
                           QStringLiteral("An error when trying occurred to print, it verifies if the printer on "
                                          "and is connected to the computer!"));
 }

@@ -3,14 +3,14 @@
 #include <memory>
 
 class c_relatorios;
-class frmprincipal;
+class janelaprincipal;
 
 // The report commands of the main window: the list as shown, saved as text or HTML, or printed.
 namespace comandosrelatorio {
 
-void salvartxt(frmprincipal& principal);
-void salvarhtml(frmprincipal& principal);
-void imprimir(frmprincipal& principal);
+void salvartxt(janelaprincipal& principal);
+void salvarhtml(janelaprincipal& principal);
+void imprimir(janelaprincipal& principal);
 
 // The exporter of the last save command, with the main window's progress bar attached; empty before the
 // first save.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/fontelista.h"
+#include "lista/fontelista.h"
 
 #include <QList>
 #include <QStringList>

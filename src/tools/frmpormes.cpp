@@ -1,10 +1,10 @@
 #include "tools/frmpormes.h"
 
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "platform/formularios.h"
 #include "platform/fundo.h"
-#include "platform/listavisao.h"
 #include "platform/mensagem.h"
-#include "platform/modelolista.h"
 #include "platform/relogio.h"
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
@@ -39,7 +39,7 @@ frmpormes::frmpormes(QWidget* parent) : QWidget(parent)
     m_rotulo->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
     janelaferramenta::nomear(m_calendario, m_rotulo->text());
 
-    m_lista = new listavisao(
+    m_lista = new listalembretes(
         {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")},
         {px(1340), px(4040), px(1840)}, this);
     posicionar(m_lista, QStringLiteral("lstlista"), 3720, 0, 7335, 5775);

@@ -4,7 +4,7 @@
 
 class QCalendarWidget;
 class QLabel;
-class listavisao;
+class listalembretes;
 
 // The reminders of one day picked on a month calendar. It reads the store through the shared connection and
 // never opens one of its own; its list changes only when a day is picked.
@@ -19,7 +19,7 @@ public:
     void carregarlista();
 
     QCalendarWidget* calendario() const { return m_calendario; }
-    listavisao* lstlista() const { return m_lista; }
+    listalembretes* lstlista() const { return m_lista; }
 
 private:
     void Form_Load();
@@ -27,5 +27,5 @@ private:
 
     QCalendarWidget* m_calendario = nullptr;
     QLabel* m_rotulo = nullptr;
-    listavisao* m_lista = nullptr;
+    listalembretes* m_lista = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "apoio/ambienteteste.h"
 #include "app/frmprincipal.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "platform/configuracoes.h"
 #include "platform/formularios.h"
-#include "platform/listavisao.h"
-#include "platform/modelolista.h"
 #include "preferences/comandospreferencias.h"
 #include "preferences/cores.h"
 
@@ -39,7 +39,7 @@ private:
     // Adds n reminders after the pinned today, so every view but "today" and "tomorrow" lists them.
     void inserir(int n);
     bool abrir();
-    listavisao* lista() const { return m_principal->lstlista(); }
+    listalembretes* lista() const { return m_principal->lstlista(); }
     QImage imagem() const { return lista()->viewport()->grab().toImage(); }
     // The x of a column of pixels in the heading column, right of its short texts.
     int xlivre() const;

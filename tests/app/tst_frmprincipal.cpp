@@ -1,10 +1,10 @@
 #include "apoio/ambienteteste.h"
+#include "app/barrastatus.h"
 #include "app/frmprincipal.h"
-#include "platform/barrastatus.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "platform/configuracoes.h"
 #include "platform/formularios.h"
-#include "platform/listavisao.h"
-#include "platform/modelolista.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -121,10 +121,12 @@ void tst_frmprincipal::menus_data()
                           << QStringList{"mnunovo=&New reminder", "mnueditar=&Edit reminder",
                                          "mnuremover=&Remove reminder", "sp2=-", "mnusair=&Exit"};
     QTest::newRow("view") << "View"
-                          << QStringList{"mnutodos=All the reminders", "mnuhoje=But reminders of today",
+                          << QStringList{"mnutodos=All the reminders",
+                                         "mnuhoje=But reminders of today",
                                          "mnuamanha=But reminders of tomorrow",
                                          "mnu7dias=But reminders of up to 7 days",
-                                         "mnu15dias=But reminders of up to 15 days", "gdsf4=-",
+                                         "mnu15dias=But reminders of up to 15 days",
+                                         "gdsf4=-",
                                          "mnupreferencias=Preferences"};
     QTest::newRow("reports") << "Reports"
                              << QStringList{"mnusalvatxt=To save in TXT", "mnusalvahtml=To save in HTML",
@@ -132,12 +134,15 @@ void tst_frmprincipal::menus_data()
     QTest::newRow("tools") << "Resources you add"
                            << QStringList{"mnucalendario=Calendar", "mnudias=Calculator of days",
                                           "mnulembretesdata=To visualize reminder for date"};
-    QTest::newRow("about") << "About"
-                           << QStringList{"mnusoftware=The software", "sp1=-", "mnusite=It visits our site"};
+    QTest::newRow("about") << "About" << QStringList{"mnusoftware=The software", "sp1=-", "mnusite=It visits our site"};
     QTest::newRow("popup") << "POP"
-                           << QStringList{"popnovo=&New reminder", "popeditar=&Edit reminder",
-                                          "popremover=&Remove reminder", "popsp1=-", "popret=Reports",
-                                          "popsp3=-", "popsair=&Exit"};
+                           << QStringList{"popnovo=&New reminder",
+                                          "popeditar=&Edit reminder",
+                                          "popremover=&Remove reminder",
+                                          "popsp1=-",
+                                          "popret=Reports",
+                                          "popsp3=-",
+                                          "popsair=&Exit"};
     QTest::newRow("popup reports") << "popret"
                                    << QStringList{"poptxt=To save in TXT", "pophtml=To save in HTML",
                                                   "popimprimir=Print"};
@@ -191,18 +196,25 @@ void tst_frmprincipal::visoes_data()
     QTest::addColumn<QString>("estatus");
     QTest::addColumn<QStringList>("esperadas");
     // Today is 15/03/2026; each reminder is titled by its distance from today.
-    QTest::newRow("all") << "mnutodos" << "Todos" << "Info: Showing to all the reminders"
+    QTest::newRow("all") << "mnutodos"
+                         << "Todos"
+                         << "Info: Showing to all the reminders"
                          << QStringList{"14/03/2026|d-1|-1 Days", "15/03/2026|d0|0 Days", "16/03/2026|d1|1 Days",
                                         "22/03/2026|d7|7 Days",   "23/03/2026|d8|8 Days", "30/03/2026|d15|15 Days",
                                         "31/03/2026|d16|16 Days"};
-    QTest::newRow("today") << "mnuhoje" << "Hoje" << "Info: Showing only reminders of today 15/03/2026"
-                           << QStringList{"15/03/2026|d0|0 Days"};
-    QTest::newRow("tomorrow") << "mnuamanha" << "Amanha" << "Info: Showing only reminders of tomorrow 16/03/2026"
+    QTest::newRow("today") << "mnuhoje"
+                           << "Hoje"
+                           << "Info: Showing only reminders of today 15/03/2026" << QStringList{"15/03/2026|d0|0 Days"};
+    QTest::newRow("tomorrow") << "mnuamanha"
+                              << "Amanha"
+                              << "Info: Showing only reminders of tomorrow 16/03/2026"
                               << QStringList{"16/03/2026|d1|1 Days"};
-    QTest::newRow("7 days") << "mnu7dias" << "7dias"
+    QTest::newRow("7 days") << "mnu7dias"
+                            << "7dias"
                             << "Info: Showing only reminders of up to 7 days between 15/03/2026 and 22/03/2026"
                             << QStringList{"15/03/2026|d0|0 Days", "16/03/2026|d1|1 Days", "22/03/2026|d7|7 Days"};
-    QTest::newRow("15 days") << "mnu15dias" << "15dias"
+    QTest::newRow("15 days") << "mnu15dias"
+                             << "15dias"
                              << "Info: Showing only reminders of up to 15 days between 15/03/2026 and 30/03/2026"
                              << QStringList{"15/03/2026|d0|0 Days", "16/03/2026|d1|1 Days", "22/03/2026|d7|7 Days",
                                             "23/03/2026|d8|8 Days", "30/03/2026|d15|15 Days"};
@@ -268,14 +280,13 @@ void tst_frmprincipal::virada_data()
     QTest::addColumn<QDate>("hoje");
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("esperadas");
-    QTest::newRow("tomorrow after 28 February") << QDate(2006, 2, 28) << "mnuamanha"
-                                                << QStringList{"01/03/2006|in March|1 Days"};
-    QTest::newRow("tomorrow after 28 February, leap year") << QDate(2008, 2, 28) << "mnuamanha"
-                                                           << QStringList{"29/02/2008|leap day|1 Days"};
+    QTest::newRow("tomorrow after 28 February")
+        << QDate(2006, 2, 28) << "mnuamanha" << QStringList{"01/03/2006|in March|1 Days"};
+    QTest::newRow("tomorrow after 28 February, leap year")
+        << QDate(2008, 2, 28) << "mnuamanha" << QStringList{"29/02/2008|leap day|1 Days"};
     QTest::newRow("7 days across the year end")
         << QDate(2006, 12, 31) << "mnu7dias"
-        << QStringList{"31/12/2006|new year's eve|0 Days", "01/01/2007|new year|1 Days",
-                       "07/01/2007|a week on|7 Days"};
+        << QStringList{"31/12/2006|new year's eve|0 Days", "01/01/2007|new year|1 Days", "07/01/2007|a week on|7 Days"};
 }
 
 void tst_frmprincipal::virada()
@@ -284,9 +295,12 @@ void tst_frmprincipal::virada()
     QFETCH(QString, menu);
     QFETCH(QStringList, esperadas);
     amb->fixarhoje(hoje);
-    for (const auto& [dia, titulo] :
-         {std::pair{"2006/03/01", "in March"}, {"2008/02/29", "leap day"}, {"2006/12/31", "new year's eve"},
-          {"2007/01/01", "new year"}, {"2007/01/07", "a week on"}, {"2007/01/08", "too far"}})
+    for (const auto& [dia, titulo] : {std::pair{"2006/03/01", "in March"},
+                                      {"2008/02/29", "leap day"},
+                                      {"2006/12/31", "new year's eve"},
+                                      {"2007/01/01", "new year"},
+                                      {"2007/01/07", "a week on"},
+                                      {"2007/01/08", "too far"}})
         amb->inserir(QLatin1String(dia), QString::fromUtf8(titulo));
     frmprincipal* p = amb->abrirprincipal();
     QVERIFY(p);

@@ -4,9 +4,9 @@
 
 #include "app/frmprincipal.h"
 #include "editor/comandoslembrete.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "platform/formularios.h"
-#include "platform/listavisao.h"
-#include "platform/modelolista.h"
 #include "preferences/comandospreferencias.h"
 #include "tools/comandosferramentas.h"
 
@@ -82,7 +82,7 @@ QWidget* abrir(const QString& caso, QString& motivo)
             comandoslembrete::novo(*principal);
         } else {
             // The dentist's reminder, today's.
-            listavisao* lista = principal->lstlista();
+            listalembretes* lista = principal->lstlista();
             int linha = -1;
             for (int r = 0; r < lista->modelo()->rowCount(); ++r)
                 if (lista->modelo()->celula(r, 1) == QLatin1String("Dentist at 4 pm"))

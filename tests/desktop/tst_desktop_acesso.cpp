@@ -3,8 +3,8 @@
 #include "apoio/ambienteteste.h"
 #include "janelasamostra.h"
 
-#include "platform/listavisao.h"
-#include "platform/modelolista.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 
 #include <QAccessible>
 #include <QCalendarWidget>
@@ -204,7 +204,7 @@ private slots:
         QString motivo;
         QWidget* janela = janelasamostra::abrir(QStringLiteral("pordata"), motivo); // the 18th, picked
         QVERIFY2(janela, qPrintable(motivo));
-        auto* lista = janela->findChild<listavisao*>(QStringLiteral("lstlista"));
+        auto* lista = janela->findChild<listalembretes*>(QStringLiteral("lstlista"));
         QVERIFY(lista);
         QCOMPARE(lista->modelo()->rowCount(), 2);
         janela->activateWindow();

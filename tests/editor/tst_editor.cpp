@@ -1,9 +1,9 @@
 #include "apoio/ambienteteste.h"
 
 #include "app/frmprincipal.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "platform/formularios.h"
-#include "platform/listavisao.h"
-#include "platform/modelolista.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -127,7 +127,7 @@ class tst_editor : public QObject {
     // Opens the editor on a row through the list's double click.
     bool editarlinha(int linha)
     {
-        listavisao* l = principal->lstlista();
+        listalembretes* l = principal->lstlista();
         l->selecionarlinha(linha);
         const QRect r = l->visualRect(l->model()->index(linha, 1));
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());

@@ -1,8 +1,8 @@
 #include "apoio/ambienteteste.h"
-#include "platform/modelolista.h"
+#include "lista/modelolista.h"
+#include "lista/utf8.h"
 #include "reports/c_relatorios.h"
 #include "reports/tabelamemoria.h"
-#include "reports/utf8.h"
 #include "store/datas.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "apoio/ambienteteste.h"
 #include "app/frmprincipal.h"
-#include "platform/listavisao.h"
+#include "lista/listalembretes.h"
 #include "reports/c_relatorios.h"
 #include "reports/comandosrelatorio.h"
 

@@ -1,7 +1,7 @@
 #include "apoio/ambienteteste.h"
 #include "app/frmprincipal.h"
+#include "lista/listalembretes.h"
 #include "platform/impressora.h"
-#include "platform/listavisao.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "apoio/ambienteteste.h"
 #include "app/frmprincipal.h"
-#include "platform/listavisao.h"
-#include "platform/modelolista.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "store/esquema.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "apoio/ambienteteste.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
 #include "platform/formularios.h"
-#include "platform/listavisao.h"
-#include "platform/modelolista.h"
 #include "store/modgeral.h"
 #include "tools/comandosferramentas.h"
 
@@ -30,7 +30,7 @@ bool escolher(QWidget* janela, const QDate& dia)
 QStringList linhas(QWidget* janela)
 {
     QStringList r;
-    auto* lista = janela->findChild<listavisao*>(QStringLiteral("lstlista"));
+    auto* lista = janela->findChild<listalembretes*>(QStringLiteral("lstlista"));
     if (!lista)
         return {QStringLiteral("<no list>")};
     const modelolista* m = lista->modelo();

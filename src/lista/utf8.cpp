@@ -1,4 +1,4 @@
-#include "reports/utf8.h"
+#include "lista/utf8.h"
 
 #include <QChar>
 #include <array>

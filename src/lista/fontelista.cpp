@@ -1,4 +1,4 @@
-#include "reports/fontelista.h"
+#include "lista/fontelista.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/barrastatus.h"
+#include "app/barrastatus.h"
 
 #include "platform/relogio.h"
 #include "store/datas.h"

@@ -1,6 +1,6 @@
 // Filling a list from a store result. Kept apart from modelolista.cpp so that the list and the exporter over it
 // build without the database.
-#include "platform/modelolista.h"
+#include "lista/modelolista.h"
 #include "store/conjuntoregistros.h"
 
 void modelolista::acrescentar(const conjuntoregistros& r, int chave, int data, int titulo)

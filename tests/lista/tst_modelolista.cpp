@@ -1,5 +1,5 @@
 #include "apoio/ambienteteste.h"
-#include "platform/modelolista.h"
+#include "lista/modelolista.h"
 #include "store/datas.h"
 
 namespace {

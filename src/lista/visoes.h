@@ -9,9 +9,9 @@ namespace visoes {
 enum visao { todos, hoje, amanha, setedias, quinzedias, quantidade };
 
 struct definicao {
-    const char* menu;     // menu item name
-    const char* legenda;  // menu caption
-    const char* gravado;  // value written to "Exibir"
+    const char* menu;    // menu item name
+    const char* legenda; // menu caption
+    const char* gravado; // value written to "Exibir"
     const char* comparado;
 };
 

@@ -1,4 +1,4 @@
-#include "app/visoes.h"
+#include "lista/visoes.h"
 
 #include "store/datas.h"
 

@@ -1,6 +1,6 @@
-#include "platform/modelolista.h"
+#include "lista/modelolista.h"
 
-#include "reports/utf8.h"
+#include "lista/utf8.h"
 #include "store/datas.h"
 
 #include <QStringDecoder>

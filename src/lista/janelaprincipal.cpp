@@ -1,0 +1,23 @@
+#include "lista/janelaprincipal.h"
+
+namespace {
+
+janelaprincipal* instancia = nullptr;
+
+} // namespace
+
+janelaprincipal* janelaprincipal::principal()
+{
+    return instancia;
+}
+
+janelaprincipal::janelaprincipal()
+{
+    instancia = this;
+}
+
+janelaprincipal::~janelaprincipal()
+{
+    if (instancia == this)
+        instancia = nullptr;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+class listalembretes;
+
+// What the commands of the editor and of the reports need of the main window: its list as shown, the status
+// label that says what the list holds, the progress bar, and a reload. The main window implements it, so the
+// commands live below it and never see the window itself.
+class janelaprincipal {
+public:
+    // The main window while one exists.
+    static janelaprincipal* principal();
+
+    virtual QWidget* janela() = 0;
+    virtual listalembretes* lstlista() const = 0;
+    virtual QLabel* lblestatus() const = 0;
+    virtual QProgressBar* barraprogresso() const = 0;
+    // Refills the list from the store under the remembered view.
+    virtual void carregarlista() = 0;
+
+protected:
+    janelaprincipal();
+    ~janelaprincipal();
+};
