@@ -1,6 +1,4 @@
-#include "app/frmprincipal.h"
 #include "app/inicializacao.h"
-#include "store/copiaseguranca.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,12 +16,6 @@ int main(int argc, char* argv[])
         icone.addFile(QStringLiteral(":/icones/quopla-%1.png").arg(tamanho));
     QApplication::setWindowIcon(icone);
 
-    // Today's copy of the reminders, taken before anything of this run can change them.
-    const QString falhacopia = copiaseguranca::diaria();
-    if (!falhacopia.isEmpty())
-        qWarning("Quopla: today's backup of the reminders was not made: %s", qUtf8Printable(falhacopia));
-
-    auto* principal = new frmprincipal;
-    principal->show();
+    abrirprograma();
     return aplicacao.exec();
 }
