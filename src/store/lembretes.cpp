@@ -80,11 +80,13 @@ void abrirchave(qint64 chave)
 
 void remover(qint64 chave)
 {
+    modgeral::recusarsedanificado();
     alterar(QStringLiteral("DELETE FROM lembrete WHERE id = ?"), {chave});
 }
 
 qint64 adicionar(const lembrete& novo)
 {
+    modgeral::recusarsedanificado();
     qint64 chave = 0;
     alterar(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES (?, ?, ?)"),
             {texto(novo.data), texto(novo.titulo), texto(novo.descricao)}, &chave);
@@ -93,6 +95,7 @@ qint64 adicionar(const lembrete& novo)
 
 void atualizar(qint64 chave, const lembrete& dados)
 {
+    modgeral::recusarsedanificado();
     const int linhas = alterar(QStringLiteral("UPDATE lembrete SET data = ?, titulo = ?, descricao = ? WHERE id = ?"),
                                {texto(dados.data), texto(dados.titulo), texto(dados.descricao), chave});
     if (linhas != 1)

@@ -19,15 +19,28 @@ extern std::unique_ptr<conjuntoregistros> registros;
 // The row key of the reminder opened by the last Edit command; 0 before any.
 extern qint64 consultaedicao;
 
-// Replaces the shared connection with a fresh one on the reminder file, creating the file and its table on a
-// first run. The first open of a file in this process reads all of it (integrity); later opens read only its
-// schema. A missing, unreadable, locked, damaged or foreign file is reported through the failure reporter, once
-// per call, and is left exactly as it was; the caller goes on with an unopened connection.
+// Replaces the shared connection with a fresh one on the reminder file, creating the table in a new or empty
+// database (and telling the user when backups of an earlier file exist). The first open of a file in this
+// process reads all of it (integrity) unless today's backup, which checks it the same way, exists; other opens
+// read only its schema. A missing, unreadable, locked or foreign file is reported through the failure reporter,
+// once per call, and is left exactly as it was; the caller goes on with an unopened connection. A damaged file is
+// reported once: it is not opened again in this run.
 void conectarbanco();
 
 // How conectarbanco reports a failure (title, text). The windows point it at a message box.
 using Relator = std::function<void(const QString& titulo, const QString& texto)>;
 void definirrelator(Relator relator);
+// How conectarbanco tells the user something that is not a failure (title, text).
+void definiraviso(Relator aviso);
+
+// Every write of a reminder calls this first. Once any sign of damage (a failed check, or the engine finding the
+// file malformed or not a database, in any statement) has been seen in this run, the file is never written again
+// in the run: this throws falhabanco saying that it is damaged and where its backups are.
+void recusarsedanificado();
+
+// What a failure of the store says (falhabanco calls this on every failure): marks the current file as damaged
+// when the engine's text says so, and for a file marked damaged gives the one message that says so instead.
+QString explicarfalha(QString descricao);
 
 // How long a statement waits for another program's lock before failing, in milliseconds.
 void definiresperabloqueio(int ms);

@@ -1,4 +1,7 @@
 #include "apoio/ambienteteste.h"
+#include "app/barrastatus.h"
+#include "app/frmprincipal.h"
+#include "app/inicializacao.h"
 #include "platform/relogio.h"
 #include "store/copiaseguranca.h"
 #include "store/lembretes.h"
@@ -48,7 +51,25 @@ QStringList copias(const ambienteteste& amb)
     return QDir(amb.pasta() + QStringLiteral("/backups")).entryList(QDir::Files, QDir::Name);
 }
 
+QString copia(const ambienteteste& amb, const QDate& dia)
+{
+    return amb.pasta() + QStringLiteral("/backups/dados-") + dia.toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".mdb");
+}
+
+bool gravar(const QString& arquivo, const QByteArray& bytes)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+enum class Perda { Apagado, Esvaziado };
+enum class Problema { PastaEmArquivo, NomeTemporarioOcupado, RelogioAtrasado };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Perda)
+Q_DECLARE_METATYPE(Problema)
 
 class tst_copiaseguranca : public QObject {
     Q_OBJECT
@@ -194,6 +215,173 @@ private slots:
         QCOMPARE(modgeral::registros->campo(QStringLiteral("titulo")).toString(), QStringLiteral("from the copy"));
         lembretes::adicionar({QStringLiteral("2026/03/22"), QStringLiteral("after restore"), QString()});
         QCOMPARE(m_amb->conteudo().size(), 2);
+    }
+
+    // The reminder file is lost after a week of good copies: the user is told once that a new, empty file took its
+    // place and where the copies are, and the copies of the lost file that hold reminders are never pushed out,
+    // whether the new file stays empty or gets reminders of its own.
+    void arquivonovonaoempurracopias_data()
+    {
+        QTest::addColumn<Perda>("perda");
+        QTest::addColumn<int>("novos"); // reminders added to the new file
+        QTest::newRow("file deleted, new one left empty") << Perda::Apagado << 0;
+        QTest::newRow("file emptied, new one left empty") << Perda::Esvaziado << 0;
+        QTest::newRow("file deleted, new one used") << Perda::Apagado << 2;
+    }
+
+    void arquivonovonaoempurracopias()
+    {
+        QFETCH(Perda, perda);
+        QFETCH(int, novos);
+        m_amb->inserir(QDate(2026, 3, 20), QStringLiteral("good"));
+        QStringList boas;
+        for (int d = 1; d <= copiaseguranca::mantidas; ++d) {
+            m_amb->fixarhoje(QDate(2026, 3, d));
+            QCOMPARE(copiaseguranca::diaria(), QString());
+            boas.append(copia(*m_amb, QDate(2026, 3, d)));
+        }
+        if (perda == Perda::Apagado)
+            QVERIFY(QFile::remove(m_amb->banco()));
+        else
+            QVERIFY(gravar(m_amb->banco(), QByteArray()));
+
+        // The start that finds it gone.
+        m_amb->fixarhoje(QDate(2026, 3, 8));
+        copiaseguranca::diaria();
+        modgeral::conectarbanco();
+        QCOMPARE(m_amb->caixas.size(), 1);
+        QCOMPARE(m_amb->caixas[0].icone, mensagem::Icone::Aviso);
+        QVERIFY2(m_amb->caixas[0].texto.contains(QStringLiteral("a new, empty one was created")) &&
+                     m_amb->caixas[0].texto.contains(m_amb->pasta() + QStringLiteral("/backups")),
+                 qPrintable(m_amb->caixas[0].texto));
+        for (int i = 0; i < novos; ++i)
+            lembretes::adicionar({QStringLiteral("2026/04/0%1").arg(i + 1), QStringLiteral("new"), QString()});
+        modgeral::conectarbanco();
+        modgeral::liberar();
+
+        // Two weeks of starts on the new file.
+        for (int d = 9; d <= 22; ++d) {
+            m_amb->fixarhoje(QDate(2026, 3, d));
+            QCOMPARE(copiaseguranca::diaria(), QString());
+        }
+        QCOMPARE(m_amb->caixas.size(), 1);
+        for (const QString& c : boas)
+            QCOMPARE(titulos(c), QStringList{QStringLiteral("good")});
+        QVERIFY(QFileInfo::exists(copia(*m_amb, QDate(2026, 3, 22))));
+
+        // The note left beside the copies protects them; once the user removes it they rotate out like any other,
+        // except that copies of an empty file still never push out copies that hold reminders.
+        const QStringList notas =
+            QDir(m_amb->pasta() + QStringLiteral("/backups")).entryList({QStringLiteral("recriado-*.txt")});
+        QCOMPARE(notas, QStringList{QStringLiteral("recriado-2026-03-08.txt")});
+        QVERIFY(QFile::remove(m_amb->pasta() + QStringLiteral("/backups/") + notas[0]));
+        m_amb->fixarhoje(QDate(2026, 3, 23));
+        QCOMPARE(copiaseguranca::diaria(), QString());
+        for (const QString& c : boas)
+            QCOMPARE(QFileInfo::exists(c), novos == 0);
+    }
+
+    // Partial copies left by starts killed on earlier days go at the next start, whatever else it does.
+    void parciaisantigasremovidas_data()
+    {
+        QTest::addColumn<bool>("comarquivo");
+        QTest::addColumn<bool>("copiadehoje");
+        QTest::newRow("the day's first start") << true << false;
+        QTest::newRow("a later start of the day") << true << true;
+        QTest::newRow("no reminder file") << false << false;
+    }
+
+    void parciaisantigasremovidas()
+    {
+        QFETCH(bool, comarquivo);
+        QFETCH(bool, copiadehoje);
+        const QString pasta = m_amb->pasta() + QStringLiteral("/backups/");
+        QVERIFY(QDir().mkpath(pasta));
+        if (comarquivo)
+            m_amb->inserir(QDate(2026, 3, 20), QStringLiteral("kept"));
+        if (copiadehoje)
+            QCOMPARE(copiaseguranca::diaria(), QString());
+        QVERIFY(QFile::copy(QFINDTESTDATA("tst_copiaseguranca.cpp"), pasta + QStringLiteral("dados-2026-03-11.mdb")));
+        const QStringList sobras = {
+            QStringLiteral("dados-2026-03-10.mdb.parcial"), QStringLiteral("dados-2026-03-10.mdb.parcial-journal"),
+            QStringLiteral("dados-2026-03-12.mdb.parcial"), QStringLiteral("dados-2026-03-15.mdb.parcial")};
+        for (const QString& nome : sobras)
+            QVERIFY(gravar(pasta + nome, QByteArray(4096, 'p')));
+        const QStringList antes = copias(*m_amb);
+
+        QCOMPARE(copiaseguranca::diaria(), QString());
+        QStringList esperadas;
+        for (const QString& nome : antes)
+            if (!sobras.contains(nome))
+                esperadas.append(nome);
+        if (comarquivo && !copiadehoje)
+            esperadas.append(QStringLiteral("dados-2026-03-15.mdb"));
+        esperadas.sort();
+        QCOMPARE(copias(*m_amb), esperadas);
+    }
+
+    // A copy that cannot be made, or a clock set behind the newest copy, is told in the main window's status bar at
+    // the first start of the day; the copy just made is never the one removed.
+    void problemanabarradestatus_data()
+    {
+        QTest::addColumn<Problema>("problema");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("a file in the backups folder's place")
+            << Problema::PastaEmArquivo
+            << QStringLiteral(">  Today's backup of the reminders was not made: cannot create the folder ");
+        QTest::newRow("a folder under the copy's temporary name")
+            << Problema::NomeTemporarioOcupado
+            << QStringLiteral(">  Today's backup of the reminders was not made: cannot remove ");
+        QTest::newRow("the clock set behind the newest copy")
+            << Problema::RelogioAtrasado
+            << QStringLiteral(">  The computer's date, %1, is earlier than that of the newest backup, 22/03/2026: "
+                              "check the clock.");
+    }
+
+    void problemanabarradestatus()
+    {
+        QFETCH(Problema, problema);
+        QFETCH(QString, texto);
+        const QString saudacao = QStringLiteral(">  Hello, welcome to the software Quopla");
+        m_amb->inserir(QDate(2026, 3, 20), QStringLiteral("x"));
+        const QString pasta = m_amb->pasta() + QStringLiteral("/backups");
+        if (problema == Problema::PastaEmArquivo) {
+            QVERIFY(gravar(pasta, "not a folder"));
+        } else if (problema == Problema::NomeTemporarioOcupado) {
+            QVERIFY(QDir().mkpath(pasta + QStringLiteral("/dados-2026-03-15.mdb.parcial/x")));
+            QVERIFY(QDir().mkpath(pasta + QStringLiteral("/dados-2026-03-16.mdb.parcial/x")));
+        } else {
+            for (int d = 16; d <= 22; ++d) {
+                m_amb->fixarhoje(QDate(2026, 3, d));
+                QCOMPARE(copiaseguranca::diaria(), QString());
+            }
+            m_amb->fixarhoje(QDate(2026, 3, 15));
+        }
+
+        // The day's first start, a later one, and the next day's first.
+        const QList<QPair<QDate, bool>> partidas = {
+            {QDate(2026, 3, 15), true}, {QDate(2026, 3, 15), false}, {QDate(2026, 3, 16), true}};
+        for (const auto& [dia, avisa] : partidas) {
+            m_amb->fixarhoje(dia);
+            frmprincipal* principal = abrirprograma();
+            QVERIFY(QTest::qWaitForWindowExposed(principal));
+            const QString barra = principal->StatusBar()->texto();
+            if (avisa)
+                QVERIFY2(barra.startsWith(texto.contains(QStringLiteral("%1"))
+                                              ? texto.arg(dia.toString(QStringLiteral("dd/MM/yyyy")))
+                                              : texto),
+                         qPrintable(barra));
+            else
+                QCOMPARE(barra, saudacao);
+            QVERIFY(m_amb->fecharjanelas());
+            modgeral::liberar();
+            if (problema == Problema::RelogioAtrasado) {
+                QVERIFY(QFileInfo::exists(copia(*m_amb, QDate(2026, 3, 15))));
+                for (int d = 16; d <= 22; ++d)
+                    QVERIFY(QFileInfo::exists(copia(*m_amb, QDate(2026, 3, d))));
+            }
+        }
+        QVERIFY(m_amb->caixas.isEmpty());
     }
 
 private:

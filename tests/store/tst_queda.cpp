@@ -1,4 +1,6 @@
 #include "apoio/ambienteteste.h"
+#include "store/lembretes.h"
+#include "store/modgeral.h"
 
 #include <QMap>
 #include <QProcess>
@@ -9,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -69,12 +72,47 @@ QString ler(const QString& arquivo, QMap<qint64, QString>& linhas)
     return erro;
 }
 
+// Watches the engine open a folder to sync it (its "openDirectory" system call): for each time, whether the
+// journal was still there. Puts the engine's own call back when it goes away.
+class sincronizacoespasta {
+public:
+    explicit sincronizacoespasta(const QString& journal)
+    {
+        s_journal = journal;
+        s_vistas.clear();
+        m_vfs = sqlite3_vfs_find(nullptr);
+        s_original = m_vfs->xGetSystemCall(m_vfs, "openDirectory");
+        m_ok = s_original && m_vfs->xSetSystemCall(m_vfs, "openDirectory",
+                                                   reinterpret_cast<sqlite3_syscall_ptr>(&abrirpasta)) == SQLITE_OK;
+    }
+    ~sincronizacoespasta() { m_vfs->xSetSystemCall(m_vfs, "openDirectory", s_original); }
+    bool ok() const { return m_ok; }
+    const QList<bool>& comjournal() const { return s_vistas; }
+
+private:
+    static int abrirpasta(const char* caminho, int* fd)
+    {
+        s_vistas.append(QFileInfo::exists(s_journal));
+        return reinterpret_cast<int (*)(const char*, int*)>(s_original)(caminho, fd);
+    }
+
+    static inline sqlite3_syscall_ptr s_original = nullptr;
+    static inline QString s_journal;
+    static inline QList<bool> s_vistas;
+    sqlite3_vfs* m_vfs = nullptr;
+    bool m_ok = false;
+};
+
+enum class Salva { Adicao, Alteracao, Remocao };
+
 QStringList argumentos(const QString& pasta, const QString& marca, quint32 semente, int total)
 {
     return {pasta, marca, QString::number(semente), QString::number(total)};
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Salva)
 
 class tst_queda : public QObject {
     Q_OBJECT
@@ -189,6 +227,37 @@ private slots:
         QMap<qint64, QString> arquivo;
         QCOMPARE(ler(m_amb->banco(), arquivo), QString());
         QCOMPARE(arquivo, esperado);
+    }
+
+    // A power cut right after a confirmed save must not bring the save's journal back: the engine deletes the
+    // journal to commit, and that deletion is only safe once the folder holding it has been synced.
+    void salvaconfirmadasincronizaapasta_data()
+    {
+        QTest::addColumn<Salva>("salva");
+        QTest::newRow("add") << Salva::Adicao;
+        QTest::newRow("update") << Salva::Alteracao;
+        QTest::newRow("remove") << Salva::Remocao;
+    }
+
+    void salvaconfirmadasincronizaapasta()
+    {
+        QFETCH(Salva, salva);
+        modgeral::conectarbanco();
+        const qint64 chave = lembretes::adicionar({QStringLiteral("2026/03/20"), QStringLiteral("a"), QString()});
+        const QString journal = m_amb->banco() + QStringLiteral("-journal");
+        {
+            sincronizacoespasta vigia(journal);
+            QVERIFY(vigia.ok());
+            if (salva == Salva::Adicao)
+                lembretes::adicionar({QStringLiteral("2026/03/21"), QStringLiteral("b"), QString()});
+            else if (salva == Salva::Alteracao)
+                lembretes::atualizar(chave, {QStringLiteral("2026/03/22"), QStringLiteral("c"), QString()});
+            else
+                lembretes::remover(chave);
+            QVERIFY(!QFileInfo::exists(journal));
+            QVERIFY2(vigia.comjournal().contains(false), "the folder was not synced after the journal was deleted");
+        }
+        modgeral::liberar();
     }
 
 private:
