@@ -363,6 +363,9 @@ private slots:
             {QDate(2026, 3, 15), true}, {QDate(2026, 3, 15), false}, {QDate(2026, 3, 16), true}};
         for (const auto& [dia, avisa] : partidas) {
             m_amb->fixarhoje(dia);
+            // Every start also says it on the standard error output.
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Quopla: ") +
+                                                                  QRegularExpression::escape(texto.mid(3, 20))));
             frmprincipal* principal = abrirprograma();
             QVERIFY(QTest::qWaitForWindowExposed(principal));
             const QString barra = principal->StatusBar()->texto();

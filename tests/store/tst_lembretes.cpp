@@ -276,8 +276,9 @@ void tst_lembretes::conexaofalha()
     QVERIFY_THROWS_EXCEPTION(falhabanco, lembretes::abrirtodos());
     QVERIFY_THROWS_EXCEPTION(falhabanco, lembretes::adicionar({"2026/03/15", "x", ""}));
 
+    // A missing folder is reported at every open; a file that is no database was damaged, which is said once a run.
     modgeral::conectarbanco();
-    QCOMPARE(amb->caixas.size(), 2);
+    QCOMPARE(amb->caixas.size(), caso == QLatin1String("lixo") ? 1 : 2);
     if (caso == QLatin1String("lixo")) {
         QFile f(amb->banco());
         QVERIFY(f.open(QIODevice::ReadOnly));
