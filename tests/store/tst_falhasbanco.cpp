@@ -398,7 +398,8 @@ private slots:
     void danoduranteaexecucao()
     {
         QFETCH(Sinal, sinal);
-        // A first start: reminders on a few pages of the table, and, but for the first row, the day's backup.
+        // A first start: reminders on a few pages of the table and, unless the check of the open is to see the damage,
+        // the day's backup.
         const qint64 primeiro = m_amb->inserir(QStringLiteral("2026/03/20"), QStringLiteral("r0"), QString(500, 'd'));
         qint64 ultimo = 0;
         for (int i = 1; i < 30; ++i)
