@@ -278,10 +278,8 @@ void frmprincipal::montarmenus()
 
     QMenu* exibir = menu("mnuexibir", QStringLiteral("View"));
     for (int v = 0; v < visoes::quantidade; ++v) {
-        QAction* a =
-            item(exibir, visoes::de(v).menu, QLatin1String(visoes::de(v).legenda), [this, v] { exibirvisao(v); });
-        a->setCheckable(true);
-        m_acoesvisao.append(a);
+        m_acoesvisao.append(
+            item(exibir, visoes::de(v).menu, QLatin1String(visoes::de(v).legenda), [this, v] { exibirvisao(v); }));
     }
     separador(exibir, "gdsf4");
     item(exibir, "mnupreferencias", QStringLiteral("Preferences"), [] { comandospreferencias::mostrar(); });
@@ -352,8 +350,12 @@ void frmprincipal::Form_Load()
 
 void frmprincipal::exibirvisao(int visao)
 {
-    for (int v = 0; v < m_acoesvisao.size(); ++v)
+    // Only the chosen item is checkable at all: many styles draw an empty box beside every checkable item that
+    // is not checked, which would show five boxes for one choice.
+    for (int v = 0; v < m_acoesvisao.size(); ++v) {
+        m_acoesvisao[v]->setCheckable(v == visao);
         m_acoesvisao[v]->setChecked(v == visao);
+    }
     configuracoes::gravar(secaovisao, chavevisao, QLatin1String(visoes::de(visao).gravado));
     m_estatus->setText(visoes::estatus(visao, relogio::hoje()));
     carregarlista();

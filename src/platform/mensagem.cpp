@@ -27,6 +27,9 @@ mensagem::Resposta exibir(QWidget* dono, const mensagem::Caixa& caixa)
         return respondedor(caixa);
     QMessageBox box(iconeqt(caixa.icone), caixa.titulo, caixa.texto,
                     caixa.simnao ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, dono);
+    // Texts carry reminder titles and file names as typed; left to guess, the box would take "<b>" or "<script>"
+    // in them for markup.
+    box.setTextFormat(Qt::PlainText);
     if (caixa.simnao)
         box.setDefaultButton(caixa.simpadrao ? QMessageBox::Yes : QMessageBox::No);
     const int r = box.exec();

@@ -3,29 +3,27 @@
 #include <QDesktopServices>
 
 namespace {
-std::function<void(const QUrl&)> abridor;
+shell::Abridor abridor;
 }
 
 namespace shell {
 
-void abrir(const QUrl& endereco)
+bool abrir(const QUrl& endereco)
 {
-    if (abridor) {
-        abridor(endereco);
-        return;
-    }
-    QDesktopServices::openUrl(endereco);
+    if (abridor)
+        return abridor(endereco);
+    return QDesktopServices::openUrl(endereco);
 }
 
-void substituir(std::function<void(const QUrl&)> a)
+void substituir(Abridor a)
 {
     abridor = std::move(a);
 }
 
 } // namespace shell
 
-void abrirarquivo(const QString& caminho, QWidget*)
+bool abrirarquivo(const QString& caminho, QWidget*)
 {
     // The desktop has no owner-window notion for xdg-open; the window only matters on other platforms.
-    shell::abrir(QUrl::fromLocalFile(caminho));
+    return shell::abrir(QUrl::fromLocalFile(caminho));
 }

@@ -6,16 +6,17 @@
 
 class QWidget;
 
-// The desktop's "open with the default application" service. Nothing is reported: the shell's answer is not
-// examined.
+// The desktop's "open with the default application" service.
 namespace shell {
 
-void abrir(const QUrl& endereco);
+// Whether the desktop took the request: false when no application could be started for it.
+bool abrir(const QUrl& endereco);
 
-// Tests record what would be opened through this; an empty function brings the desktop back.
-void substituir(std::function<void(const QUrl&)> abridor);
+// Tests answer every request through this; an empty function brings the desktop back.
+using Abridor = std::function<bool(const QUrl&)>;
+void substituir(Abridor abridor);
 
 } // namespace shell
 
-// Opens a document with its default application, owned by a window.
-void abrirarquivo(const QString& caminho, QWidget* dono);
+// Opens a document with its default application, owned by a window; false when the desktop could not open it.
+bool abrirarquivo(const QString& caminho, QWidget* dono);

@@ -69,7 +69,7 @@ qint32 lercor(const QString& texto, const char* padrao)
 
 std::optional<int> lerindice(const QString& texto)
 {
-    const auto v = lerdigitos(texto, 10, quantidade - 1);
+    const auto v = lerdigitos(QStringView(texto).trimmed(), 10, quantidade - 1);
     if (!v)
         return std::nullopt;
     return int(*v);

@@ -38,7 +38,8 @@ std::optional<qint32> lercor(const QString& texto);
 // The same, falling back to the colour of the default text (which always reads).
 qint32 lercor(const QString& texto, const char* padrao);
 
-// A palette index text: plain decimal digits naming 0 to 11; anything else gives nothing.
+// A palette index text: plain decimal digits naming 0 to 11, blanks around them allowed, as for colour texts;
+// anything else gives nothing.
 std::optional<int> lerindice(const QString& texto);
 
 // A font size text in points: a decimal number (with "." as the separator) above 0 and at most maximo.

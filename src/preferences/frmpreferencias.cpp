@@ -58,6 +58,16 @@ QIcon icone()
     return QIcon(p);
 }
 
+// A family name without the foundry tag that the font database adds when several foundries make a family of the
+// same name ("C059 [urw]"): the user picks the family, and the font machinery picks among its makers.
+QString semfabricante(const QString& familia)
+{
+    if (!familia.endsWith(QLatin1Char(']')))
+        return familia;
+    const qsizetype abre = familia.lastIndexOf(QLatin1String(" ["));
+    return abre > 0 ? familia.left(abre) : familia;
+}
+
 // Whether o is w or belongs to it, its pop-up windows included.
 bool dentrode(const QObject* o, const QObject* w)
 {
@@ -220,7 +230,7 @@ void frmpreferencias::pegarfontes()
     QStringList nomes;
     for (const QString& f : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(f))
-            nomes.append(f);
+            nomes.append(semfabricante(f));
     std::sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
@@ -231,7 +241,10 @@ void frmpreferencias::pegarfontes()
 
 void frmpreferencias::mostrartexto(QComboBox* combo, const QString& texto)
 {
-    const int i = combo->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int i = combo->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A name stored with a foundry tag is its family's entry.
+    if (i < 0 && combo == m_fonte)
+        i = combo->findText(semfabricante(texto), Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(i);
     if (i < 0)
         combo->setEditText(texto);

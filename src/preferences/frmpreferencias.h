@@ -16,7 +16,7 @@ class frmpreferencias : public QWidget {
 public:
     explicit frmpreferencias(QWidget* parent = nullptr);
 
-    // Fills the font combo with every font the screen offers, in alphabetical order.
+    // Fills the font combo with every font family the screen offers, once each, in alphabetical order.
     void pegarfontes();
 
 protected:

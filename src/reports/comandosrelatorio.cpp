@@ -3,6 +3,7 @@
 #include "lista/janelaprincipal.h"
 #include "lista/listalembretes.h"
 #include "lista/modelolista.h"
+#include "platform/configuracoes.h"
 #include "platform/dialogoarquivo.h"
 #include "platform/impressora.h"
 #include "platform/mensagem.h"
@@ -12,6 +13,7 @@
 #include "reports/c_relatorios.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -19,6 +21,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace comandosrelatorio {
 
@@ -31,6 +34,23 @@ const QString autoria = QStringLiteral("Quopla developers");
 
 // The save dialog's file name: what the user chose last, emptied at the end of every save.
 QString nomedialogo;
+
+// The folder of the last report saved, kept across runs beside the program's own settings.
+const QString secaorelatorios = QStringLiteral("Relatorios");
+const QString chavepasta = QStringLiteral("UltimaPasta");
+
+// Where the save dialog starts: the folder of the last report saved while it still exists, else the user's
+// documents (or home) folder; never the folder the program happens to run in.
+QString pastainicial()
+{
+    const QString ultima = configuracoes::ler(secaorelatorios, chavepasta, QString());
+    if (!ultima.isEmpty() && QFileInfo(ultima).isDir())
+        return ultima;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return documentos;
+    return QDir::homePath();
+}
 
 enum class formato { texto, html };
 
@@ -113,7 +133,7 @@ void salvar(janelaprincipal& principal, formato tipo)
     nomedialogo = dialogoarquivo::salvar(
         principal.janela(), html ? QStringLiteral("To save reports in HTML") : QStringLiteral("To save report in TXT"),
         html ? QStringLiteral("Files HTML (*.html)|*.html") : QStringLiteral("Files of text (*.txt)|*.txt"),
-        nomedialogo);
+        nomedialogo, pastainicial());
     if (nomedialogo.isEmpty())
         return;
     const QString nome = nomedialogo;
@@ -156,10 +176,14 @@ void salvar(janelaprincipal& principal, formato tipo)
         motivo = arquivo.errorString();
 
     if (salvo) {
+        configuracoes::gravar(secaorelatorios, chavepasta, QFileInfo(nome).absolutePath());
         if (mensagem::perguntar(principal.janela(), QStringLiteral("Visualizar"),
                                 QStringLiteral("The data had been safe successfully for archive, desire to open "
-                                               "the archive now?")) == mensagem::Resposta::Sim)
-            abrirarquivo(nome, principal.janela());
+                                               "the archive now?")) == mensagem::Resposta::Sim &&
+            !abrirarquivo(nome, principal.janela()))
+            mensagem::mostrar(principal.janela(), mensagem::Icone::Critico, QStringLiteral("Erro"),
+                              QStringLiteral("The report was saved in the file ") + QDir::toNativeSeparators(nome) +
+                                  QStringLiteral(", but no program could be started to open it."));
     } else {
         mensagem::mostrar(principal.janela(), mensagem::Icone::Critico, QStringLiteral("Erro"),
                           QStringLiteral("The report could not be saved in the file ") +

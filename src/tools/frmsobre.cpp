@@ -75,6 +75,12 @@ frmsobre::frmsobre(QWidget* parent) : QWidget(parent)
     m_ok->setAccessibleName(m_ok->text());
     m_ok->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 8.25));
     connect(m_ok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    // Return closes the window, as in a dialog: OK takes the first focus and is the default button; the link
+    // comes after it in the Tab order.
+    m_ok->setAutoDefault(true);
+    m_ok->setDefault(true);
+    setTabOrder(m_ok, m_link);
+    m_ok->setFocus(Qt::OtherFocusReason);
 
     Form_Load();
 }
@@ -94,6 +100,16 @@ bool frmsobre::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void frmsobre::keyPressEvent(QKeyEvent* evento)
+{
+    // Return that no control took (the focus on no control at all) presses the default button.
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        m_ok->click();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void frmsobre::Form_Load()

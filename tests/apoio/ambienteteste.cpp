@@ -53,11 +53,16 @@ ambienteteste::ambienteteste(const QDate& hoje)
         }
         return respostas.takeFirst();
     });
-    dialogoarquivo::substituir([this](const QString& titulo, const QString& filtro, const QString& inicial) {
-        dialogos.append(titulo + QLatin1Char('|') + filtro + QLatin1Char('|') + inicial);
-        return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
+    dialogoarquivo::substituir(
+        [this](const QString& titulo, const QString& filtro, const QString& inicial, const QString& pastainicial) {
+            dialogos.append(titulo + QLatin1Char('|') + filtro + QLatin1Char('|') + inicial);
+            pastasdialogos.append(pastainicial);
+            return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
+        });
+    shell::substituir([this](const QUrl& u) {
+        abertos.append(u);
+        return shellabre;
     });
-    shell::substituir([this](const QUrl& u) { abertos.append(u); });
     configuracoes::observar([this](const QString& secao, const QString& chave, const QString& valor) {
         escritas.append(secao + QLatin1Char('/') + chave + QLatin1Char('=') + valor);
     });

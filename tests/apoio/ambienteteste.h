@@ -39,10 +39,12 @@ public:
 
     // Save dialogs: the next file names to give (an empty text cancels), and what each dialog was asked.
     QStringList arquivos;
-    QStringList dialogos; // "title|filter|initial name"
+    QStringList dialogos;       // "title|filter|initial name"
+    QStringList pastasdialogos; // the folder each dialog started in
 
-    // What the shell was asked to open.
+    // What the shell was asked to open, and whether it manages to.
     QList<QUrl> abertos;
+    bool shellabre = true;
 
     // Settings writes, in order, as "section/key=value".
     QStringList escritas;

@@ -12,6 +12,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QProxyStyle>
+#include <QScopeGuard>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QToolBar>
 
 namespace {
@@ -40,6 +44,23 @@ QStringList marcados(frmprincipal* p)
     return r;
 }
 
+// Draws as Fusion, which puts an empty box beside a checkable item that is not checked, and keeps every menu item's
+// drawing options.
+class estilogravador : public QProxyStyle {
+public:
+    estilogravador() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* p, const QWidget* w) const override
+    {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opcao);
+            item && elemento == CE_MenuItem && item->menuItemType != QStyleOptionMenuItem::Separator)
+            itens.append(*item);
+        QProxyStyle::drawControl(elemento, opcao, p, w);
+    }
+
+    mutable QList<QStyleOptionMenuItem> itens;
+};
+
 } // namespace
 
 class tst_frmprincipal : public QObject {
@@ -56,6 +77,8 @@ private slots:
     void visoes_data();
     void visoes();
     void visaogravadaemmaiusculas();
+    void marcasdoexibir_data();
+    void marcasdoexibir();
     void visaodesconhecidamostratodos();
     void virada_data();
     void virada();
@@ -260,6 +283,69 @@ void tst_frmprincipal::visaogravadaemmaiusculas()
     QCOMPARE(marcados(p), QStringList{"mnuhoje"});
     QCOMPARE(visao(), QStringLiteral("Hoje"));
     QCOMPARE(linhas(p), QStringList{"15/03/2026|d0|0 Days"});
+}
+
+void tst_frmprincipal::marcasdoexibir_data()
+{
+    QTest::addColumn<QString>("gravado");
+    QTest::addColumn<QString>("escolhido"); // a view item chosen after the start, or empty
+    QTest::addColumn<QString>("marcado");   // the only item drawn with a mark, or empty
+
+    QTest::newRow("todos") << "todos"
+                           << ""
+                           << "All the reminders";
+    QTest::newRow("hoje") << "Hoje"
+                          << ""
+                          << "But reminders of today";
+    QTest::newRow("15 dias") << "15dias"
+                             << ""
+                             << "But reminders of up to 15 days";
+    QTest::newRow("hoje, depois amanha") << "hoje"
+                                         << "mnuamanha"
+                                         << "But reminders of tomorrow";
+    QTest::newRow("7 dias de novo") << "7dias"
+                                    << "mnu7dias"
+                                    << "But reminders of up to 7 days";
+    QTest::newRow("visao desconhecida") << "semana"
+                                        << ""
+                                        << "";
+}
+
+// The View menu as it is drawn: a mark beside the chosen view only, and beside the other items nothing at all,
+// not even an empty box.
+void tst_frmprincipal::marcasdoexibir()
+{
+    QFETCH(QString, gravado);
+    QFETCH(QString, escolhido);
+    QFETCH(QString, marcado);
+
+    configuracoes::gravar(QStringLiteral("Preferencias"), QStringLiteral("Exibir"), gravado);
+    frmprincipal* p = amb->abrirprincipal();
+    QVERIFY(p);
+    if (!escolhido.isEmpty())
+        p->findChild<QAction*>(escolhido)->trigger();
+    auto* exibir = p->menuBar()->findChild<QMenu*>(QStringLiteral("mnuexibir"));
+    QVERIFY(exibir);
+
+    estilogravador gravador;
+    exibir->setStyle(&gravador);
+    const auto restaurar = qScopeGuard([exibir] { exibir->setStyle(nullptr); });
+    exibir->adjustSize();
+    const QImage imagem = exibir->grab().toImage();
+    QVERIFY(!imagem.isNull());
+
+    QStringList desenhados;
+    QStringList marcados;
+    for (const QStyleOptionMenuItem& item : gravador.itens) {
+        desenhados.append(item.text);
+        // An item the style may draw an indicator for: checkable, or with a check type of its own.
+        if (item.checkType != QStyleOptionMenuItem::NotCheckable) {
+            QVERIFY2(item.checked, qPrintable(item.text + QStringLiteral(": an empty check box")));
+            marcados.append(item.text);
+        }
+    }
+    QCOMPARE(desenhados.size(), 6);
+    QCOMPARE(marcados, marcado.isEmpty() ? QStringList() : QStringList{marcado});
 }
 
 void tst_frmprincipal::visaodesconhecidamostratodos()

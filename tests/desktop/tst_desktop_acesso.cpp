@@ -127,7 +127,7 @@ private slots:
                                                     "cmdcalcular=To calculate the number of days",
                                                     "txtdias=Number of days between the dates:"};
         QTest::newRow("calendario") << "calendario" << QStringList{"calendario=Calendar"};
-        QTest::newRow("sobre") << "sobre" << QStringList{"Label5=https://www.quopla.example/", "cmdok=OK"};
+        QTest::newRow("sobre") << "sobre" << QStringList{"cmdok=OK", "Label5=https://www.quopla.example/"};
     }
 
     // Every control Tab reaches is named, and Tab goes through them top to bottom, left to right, then round.

@@ -90,6 +90,10 @@ void tst_cores::lerindice_data()
     QTest::newRow("primeiro") << "0" << 0;
     QTest::newRow("ultimo") << "11" << 11;
     QTest::newRow("com zero a esquerda") << "09" << 9;
+    QTest::newRow("espacos em volta") << " 3 " << 3;
+    QTest::newRow("tabulacao e fim de linha") << "\t11\r\n" << 11;
+    QTest::newRow("espaco no meio") << "1 1" << -1;
+    QTest::newRow("so espacos") << "   " << -1;
     QTest::newRow("logo acima") << "12" << -1;
     QTest::newRow("letras") << "abc" << -1;
     QTest::newRow("vazio") << "" << -1;

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -38,8 +39,11 @@ private slots:
     void sairgravaescolha_data();
     void sairgravaescolha();
     void listadefontes();
+    void fontecomfabricante();
     void amostrasdispostas_data();
     void amostrasdispostas();
+    void escolhidaavista_data();
+    void escolhidaavista();
     void fundo_data();
     void fundo();
 
@@ -171,6 +175,16 @@ void tst_frmpreferencias::cargacomindices_data()
                                 << "11" << QList<int>{0, 0, 11}
                                 << fundo1 + fundo2 +
                                        QStringList{e("Corescolhidafonte", "11"), e("Corfonte", "8388608")};
+    // Blanks around an index, as an edited file may leave them, are read past as in the colour texts; the index
+    // is stored back plain.
+    QTest::newRow("cor 1 com espacos") << "Corescolhida"
+                                       << " 5 " << QList<int>{5, 0, 9}
+                                       << QStringList{e("Corescolhida", "5"), e("CorFundo1", "14737632")} + fundo2 +
+                                              fonte;
+    QTest::newRow("fonte com espacos") << "Corescolhidafonte"
+                                       << "\t11 " << QList<int>{0, 0, 11}
+                                       << fundo1 + fundo2 +
+                                              QStringList{e("Corescolhidafonte", "11"), e("Corfonte", "8388608")};
     QTest::newRow("fonte negativa") << "Corescolhidafonte"
                                     << "-1" << QList<int>{0, 0, -1} << fundo1 + fundo2;
 }
@@ -391,11 +405,40 @@ void tst_frmpreferencias::listadefontes()
     for (int i = 1; i < itens.size(); ++i)
         QVERIFY2(itens[i - 1].compare(itens[i], Qt::CaseInsensitive) <= 0, qPrintable(itens[i - 1] + " > " + itens[i]));
 
+    // One entry per family: the database's foundry tags ("C059 [urw]", "C059 [UKWN]") are not shown.
     QStringList telas = QFontDatabase::families();
     telas.removeIf([](const QString& f) { return QFontDatabase::isPrivateFamily(f); });
+    for (QString& f : telas)
+        f.remove(QRegularExpression(QStringLiteral(" \\[[^\\]]*\\]$")));
     telas.removeDuplicates();
     QCOMPARE(QSet<QString>(itens.begin(), itens.end()), QSet<QString>(telas.begin(), telas.end()));
     QCOMPARE(itens.size(), telas.size());
+    for (const QString& f : itens)
+        QVERIFY2(!f.endsWith(QLatin1Char(']')), qPrintable(f));
+}
+
+// A name stored with a foundry tag, as an earlier list offered them, shows as its family's entry and still gives
+// that family.
+void tst_frmpreferencias::fontecomfabricante()
+{
+    QString comfabricante;
+    for (const QString& f : QFontDatabase::families())
+        if (f.endsWith(QLatin1Char(']')) && !QFontDatabase::isPrivateFamily(f))
+            comfabricante = f;
+    if (comfabricante.isEmpty())
+        QSKIP("no font family here is made by more than one foundry");
+    const QString familia = comfabricante.left(comfabricante.lastIndexOf(QLatin1String(" [")));
+
+    armazenar("Fontenome", comfabricante);
+    QVERIFY(abrir(true));
+    QComboBox* fonte = combo("cboffonte");
+    QCOMPARE(fonte->currentText(), familia);
+    QCOMPARE(fonte->itemText(fonte->currentIndex()), familia);
+    // Either name gives a font of that family (the database names it with one of its foundries).
+    for (const QString& nome : {comfabricante, familia}) {
+        const QString obtida = QFontInfo(QFont(nome)).family();
+        QVERIFY2(obtida == familia || obtida.startsWith(familia + QLatin1String(" [")), qPrintable(obtida));
+    }
 }
 
 void tst_frmpreferencias::amostrasdispostas_data()
@@ -433,6 +476,55 @@ void tst_frmpreferencias::amostrasdispostas()
     QCOMPARE(b->text(), QString());
     const QImage imagem = b->grab().toImage();
     QCOMPARE(imagem.pixelColor(imagem.rect().center()), cor);
+}
+
+void tst_frmpreferencias::escolhidaavista_data()
+{
+    QTest::addColumn<int>("indice");
+    for (int i = 0; i < cores::quantidade; ++i)
+        QTest::addRow("cor %d", i) << i;
+}
+
+// The chosen swatch wears a frame that stands out from its own colour on each of its four sides, whatever the
+// colour; a swatch of the same colour that is not chosen has none.
+void tst_frmpreferencias::escolhidaavista()
+{
+    QFETCH(int, indice);
+
+    QVERIFY(abrir(true));
+    QAbstractButton* escolhida = grupo("optcorfundo1")->button(indice);
+    QAbstractButton* outra = grupo("optcorfundo2")->button(indice);
+    QTest::mouseClick(escolhida, Qt::LeftButton);
+    QTest::mouseClick(grupo("optcorfundo2")->button((indice + 1) % cores::quantidade), Qt::LeftButton);
+    QVERIFY(escolhida->isChecked());
+    QVERIFY(!outra->isChecked());
+
+    const QColor cor = QColor::fromRgb(QRgb(0xFF000000u | cores::rgb(cores::paleta[size_t(indice)])));
+    const auto distancia = [&cor](QColor c) {
+        return std::max({qAbs(c.red() - cor.red()), qAbs(c.green() - cor.green()), qAbs(c.blue() - cor.blue())});
+    };
+    // The strongest contrast with the colour a few pixels in from one side, at the middle of that side.
+    const auto contraste = [&](const QImage& imagem, int lado) {
+        const QPoint meio = imagem.rect().center();
+        int maior = 0;
+        for (int d = 2; d <= 4; ++d) {
+            const QPoint ponto = lado == 0   ? QPoint(d, meio.y())
+                                 : lado == 1 ? QPoint(imagem.width() - 1 - d, meio.y())
+                                 : lado == 2 ? QPoint(meio.x(), d)
+                                             : QPoint(meio.x(), imagem.height() - 1 - d);
+            maior = std::max(maior, distancia(imagem.pixelColor(ponto)));
+        }
+        return maior;
+    };
+
+    const QImage comquadro = escolhida->grab().toImage();
+    const QImage semquadro = outra->grab().toImage();
+    QCOMPARE(distancia(comquadro.pixelColor(comquadro.rect().center())), 0);
+    for (int lado = 0; lado < 4; ++lado) {
+        QVERIFY2(contraste(comquadro, lado) >= 128,
+                 qPrintable(QStringLiteral("side %1: %2").arg(lado).arg(contraste(comquadro, lado))));
+        QVERIFY2(contraste(semquadro, lado) <= 8, qPrintable(QStringLiteral("side %1").arg(lado)));
+    }
 }
 
 void tst_frmpreferencias::fundo_data()

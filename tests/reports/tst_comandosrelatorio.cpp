@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextDocument>
 
@@ -124,6 +125,10 @@ private slots:
     void falha_data();
     void falha();
     void doissalvamentos();
+    void extensao_data();
+    void extensao();
+    void pastainicial();
+    void abrirsemprograma();
     void navegador();
 
 private:
@@ -396,6 +401,114 @@ void tst_comandosrelatorio::doissalvamentos()
     QVERIFY(QFileInfo(m_amb->pasta() + QStringLiteral("/a.txt")).isFile());
     QVERIFY(QFileInfo(m_amb->pasta() + QStringLiteral("/b.html")).isFile());
     QCOMPARE(m_amb->caixas.size(), 2);
+}
+
+void tst_comandosrelatorio::extensao_data()
+{
+    QTest::addColumn<QByteArray>("acao");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");
+
+    QTest::newRow("txt sem extensao") << QByteArray("mnusalvatxt") << "report"
+                                      << "report.txt";
+    QTest::newRow("html sem extensao") << QByteArray("pophtml") << "report"
+                                       << "report.html";
+    QTest::newRow("ponto final") << QByteArray("mnusalvatxt") << "report."
+                                 << "report.txt";
+    QTest::newRow("com a extensao") << QByteArray("mnusalvatxt") << "report.txt"
+                                    << "report.txt";
+    QTest::newRow("com outra extensao") << QByteArray("mnusalvahtml") << "report.htm"
+                                        << "report.htm";
+    QTest::newRow("pasta com ponto") << QByteArray("mnusalvatxt") << "v1.2/report"
+                                     << "v1.2/report.txt";
+}
+
+// A name typed without an extension takes the chosen filter's; the question and the shell get that name.
+void tst_comandosrelatorio::extensao()
+{
+    QFETCH(QByteArray, acao);
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+
+    QVERIFY(abrir({{"2026/03/20", "Dentist"}}));
+    QVERIFY(QDir(m_amb->pasta()).mkpath(QStringLiteral("v1.2")));
+    m_amb->arquivos << m_amb->pasta() + QLatin1Char('/') + digitado;
+    m_amb->respostas << mensagem::Resposta::Sim;
+
+    QVERIFY(acionar(acao.constData()));
+
+    const QString caminho = m_amb->pasta() + QLatin1Char('/') + gravado;
+    QVERIFY2(ler(caminho).contains("Dentist"), qPrintable(caminho));
+    if (digitado != gravado)
+        QVERIFY(!QFileInfo::exists(m_amb->pasta() + QLatin1Char('/') + digitado) ||
+                QFileInfo(m_amb->pasta() + QLatin1Char('/') + digitado).isDir());
+    QCOMPARE(m_amb->abertos, QList<QUrl>{QUrl::fromLocalFile(caminho)});
+    QCOMPARE(m_amb->caixas.size(), 1);
+}
+
+// The dialog starts in the user's documents folder, then in the folder of the last report saved, also in a
+// later run; a cancelled or failed save moves nothing, and a folder since removed is not offered.
+void tst_comandosrelatorio::pastainicial()
+{
+    // The desktop's documents folder, as its user-dirs file names it, inside this test's own folder.
+    const QString documentos = m_amb->pasta() + QStringLiteral("/Documentos");
+    QVERIFY(QDir().mkpath(documentos));
+    const QString configuracao = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QVERIFY(!configuracao.isEmpty());
+    QVERIFY(QDir().mkpath(configuracao));
+    QVERIFY(gravar(configuracao + QStringLiteral("/user-dirs.dirs"),
+                   "XDG_DOCUMENTS_DIR=\"" + documentos.toUtf8() + "\"\n"));
+    const auto limpar = qScopeGuard([&] { QFile::remove(configuracao + QStringLiteral("/user-dirs.dirs")); });
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documentos);
+
+    // The program runs from a folder of its own, which the dialog must not start in.
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_amb->pasta()));
+    const auto voltar = qScopeGuard([&] { QDir::setCurrent(antes); });
+
+    QVERIFY(abrir({{"2026/03/20", "Dentist"}}));
+    const QString relatorios = m_amb->pasta() + QStringLiteral("/relatorios");
+    QVERIFY(QDir().mkpath(relatorios));
+    m_amb->arquivos << QString() << relatorios + QStringLiteral("/a.txt")
+                    << m_amb->pasta() + QStringLiteral("/nao/existe/b.txt");
+    m_amb->respostas << mensagem::Resposta::Nao;
+    QVERIFY(acionar("mnusalvatxt"));  // cancelled
+    QVERIFY(acionar("mnusalvatxt"));  // saved in relatorios
+    QVERIFY(acionar("mnusalvahtml")); // failed
+    QVERIFY(acionar("mnusalvahtml"));
+    QCOMPARE(m_amb->pastasdialogos, (QStringList{documentos, documentos, relatorios, relatorios}));
+
+    // A later run remembers it; once the folder is gone, the documents folder again.
+    QVERIFY(m_amb->fecharjanelas());
+    QVERIFY(abrir({}));
+    m_amb->pastasdialogos.clear();
+    QVERIFY(acionar("mnusalvatxt"));
+    QVERIFY(QDir(relatorios).removeRecursively());
+    QVERIFY(acionar("mnusalvatxt"));
+    QCOMPARE(m_amb->pastasdialogos, (QStringList{relatorios, documentos}));
+    m_amb->caixas.clear();
+}
+
+// Yes to the question with nothing on the desktop able to open the report: an error that names the file.
+void tst_comandosrelatorio::abrirsemprograma()
+{
+    QVERIFY(abrir({{"2026/03/20", "Dentist"}}));
+    const QString caminho = m_amb->pasta() + QStringLiteral("/lista.txt");
+    m_amb->arquivos << caminho;
+    m_amb->respostas << mensagem::Resposta::Sim;
+    m_amb->shellabre = false;
+
+    QVERIFY(acionar("mnusalvatxt"));
+
+    QCOMPARE(m_amb->abertos, QList<QUrl>{QUrl::fromLocalFile(caminho)});
+    QCOMPARE(m_amb->caixas.size(), 2);
+    const mensagem::Caixa& c = m_amb->caixas.last();
+    QCOMPARE(c.icone, mensagem::Icone::Critico);
+    QCOMPARE(c.titulo, QStringLiteral("Erro"));
+    QVERIFY(!c.simnao);
+    QVERIFY2(c.texto.contains(caminho), qPrintable(c.texto));
+    QVERIFY(ler(caminho).startsWith("System of Quopla"));
+    QVERIFY(!m_principal->barraprogresso()->isVisible());
 }
 
 void tst_comandosrelatorio::navegador()

@@ -180,6 +180,46 @@ private slots:
         QVERIFY(amb->caixas.isEmpty());
     }
 
+    void teclasDoSobre_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("abreosite");
+        QTest::newRow("Return") << 0 << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter do teclado numerico") << 0 << int(Qt::Key_Enter) << false;
+        QTest::newRow("Tab e Return no link") << 1 << int(Qt::Key_Return) << true;
+        QTest::newRow("Tab duas vezes, de volta ao OK") << 2 << int(Qt::Key_Return) << false;
+    }
+
+    // OK has the first focus and is the default button, so Return closes the window; the link comes next with Tab.
+    void teclasDoSobre()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, tecla);
+        QFETCH(bool, abreosite);
+
+        QWidget* sobre = mostrar(comandosferramentas::sobre, QStringLiteral("frmsobre"));
+        QVERIFY(sobre);
+        QTRY_VERIFY(sobre->isActiveWindow());
+        auto* ok = sobre->findChild<QPushButton*>(QStringLiteral("cmdok"));
+        QVERIFY(ok);
+        QVERIFY(ok->isDefault());
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), abreosite ? static_cast<QWidget*>(link(sobre)) : ok);
+
+        QPointer<QWidget> vigia(sobre);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+        if (abreosite) {
+            QCOMPARE(amb->abertos, QList<QUrl>{QUrl(site::endereco())});
+            QVERIFY(sobre->isVisible());
+        } else {
+            QTRY_VERIFY(vigia.isNull());
+            QVERIFY(amb->abertos.isEmpty());
+        }
+    }
+
     void okFechaOSobre()
     {
         QWidget* sobre = mostrar(comandosferramentas::sobre, QStringLiteral("frmsobre"));
