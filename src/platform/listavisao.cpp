@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 
 listavisao::listavisao(QWidget* parent) : QTreeView(parent)
 {
@@ -19,8 +20,62 @@ listavisao::listavisao(QWidget* parent) : QTreeView(parent)
 
 void listavisao::definirlarguras(const QList<int>& larguras)
 {
+    m_larguras = larguras;
     for (int i = 0; i < larguras.size(); ++i)
         setColumnWidth(i, larguras[i]);
+    ajustarcolunas();
+}
+
+void listavisao::definircedente(int coluna)
+{
+    m_cedente = coluna;
+    ajustarcolunas();
+}
+
+QStringList listavisao::maislargos(int) const
+{
+    return {};
+}
+
+int listavisao::larguratexto(const QString& texto) const
+{
+    // The measure the style itself applies before it elides a cell's text.
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    opcao.features |= QStyleOptionViewItem::HasDisplay;
+    opcao.text = texto;
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &opcao, QSize(), this).width();
+}
+
+void listavisao::ajustarcolunas()
+{
+    const int colunas = int(m_larguras.size());
+    if (m_cedente < 0 || m_cedente >= colunas || !model() || m_ajustando)
+        return;
+    m_ajustando = true;
+    QList<int> larguras = m_larguras;
+    int outras = 0;
+    int ganho = 0;
+    for (int c = 0; c < colunas; ++c) {
+        if (c == m_cedente)
+            continue;
+        int l = std::max(larguras[c], header()->sectionSizeHint(c));
+        for (const QString& texto : maislargos(c))
+            l = std::max(l, larguratexto(texto));
+        ganho += l - larguras[c];
+        larguras[c] = l;
+        outras += l;
+    }
+    // The yielding column pays for what the others took, and for a scroll bar that narrows the list, but keeps
+    // room for a few characters.
+    int cedente = m_larguras[m_cedente] - ganho;
+    if (viewport()->width() > 0)
+        cedente = std::min(cedente, viewport()->width() - outras);
+    larguras[m_cedente] = std::max({cedente, header()->minimumSectionSize(), 6 * fontMetrics().averageCharWidth()});
+    for (int c = 0; c < colunas; ++c)
+        if (columnWidth(c) != larguras[c])
+            setColumnWidth(c, larguras[c]);
+    m_ajustando = false;
 }
 
 int listavisao::linhaselecionada() const
@@ -54,6 +109,19 @@ void listavisao::mousePressEvent(QMouseEvent* evento)
     }
     if (botao)
         emit MouseDown(botao, evento->globalPosition().toPoint());
+}
+
+void listavisao::changeEvent(QEvent* evento)
+{
+    QTreeView::changeEvent(evento);
+    if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange)
+        ajustarcolunas();
+}
+
+void listavisao::resizeEvent(QResizeEvent* evento)
+{
+    QTreeView::resizeEvent(evento);
+    ajustarcolunas();
 }
 
 void listavisao::mouseDoubleClickEvent(QMouseEvent* evento)

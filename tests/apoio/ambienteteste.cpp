@@ -12,10 +12,13 @@
 #include "store/esquema.h"
 #include "store/modgeral.h"
 
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTreeView>
 
 namespace {
 
@@ -158,7 +161,8 @@ void prepararprocesso()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
-    qputenv("QT_SCALE_FACTOR", "1");
+    const QByteArray escala = qgetenv("QUOPLA_ESCALA_TESTE");
+    qputenv("QT_SCALE_FACTOR", escala.isEmpty() ? QByteArray("1") : escala);
     static QTemporaryDir casa; // a private home: nothing a test does touches the user's files
     const QByteArray base = casa.path().toLocal8Bit();
     QDir().mkpath(casa.path() + QStringLiteral("/runtime"));
@@ -173,6 +177,40 @@ void prepararaplicacao()
 {
     prepararprograma();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+bool colunasinteiras(const QTreeView* lista, const QList<int>& colunas, QString& motivo)
+{
+    const QHeaderView* cabecalho = lista->header();
+    const QAbstractItemModel* modelo = lista->model();
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(lista);
+    opcao.widget = lista;
+    opcao.font = lista->font();
+    opcao.fontMetrics = QFontMetrics(opcao.font);
+    QStringList falhas;
+    for (int c : colunas) {
+        const int largura = cabecalho->sectionSize(c);
+        const QString nome = modelo->headerData(c, Qt::Horizontal).toString();
+        if (cabecalho->sectionViewportPosition(c) + largura > lista->viewport()->width())
+            falhas.append(QStringLiteral("column \"%1\" ends past the list's width %2")
+                              .arg(nome)
+                              .arg(lista->viewport()->width()));
+        if (cabecalho->sectionSizeHint(c) > largura)
+            falhas.append(QStringLiteral("header \"%1\" needs %2, has %3")
+                              .arg(nome)
+                              .arg(cabecalho->sectionSizeHint(c))
+                              .arg(largura));
+        for (int r = 0; r < modelo->rowCount(); ++r) {
+            const QModelIndex i = modelo->index(r, c);
+            const int precisa = lista->itemDelegate()->sizeHint(opcao, i).width();
+            if (precisa > largura)
+                falhas.append(
+                    QStringLiteral("\"%1\" needs %2, has %3").arg(i.data().toString()).arg(precisa).arg(largura));
+        }
+    }
+    motivo = falhas.join(QStringLiteral("; "));
+    return falhas.isEmpty();
 }
 
 } // namespace apoioteste

@@ -59,11 +59,18 @@ private:
     QTemporaryDir m_pasta;
 };
 
+class QTreeView;
+
 namespace apoioteste {
 // Environment every test process needs before QApplication: offscreen, 96 DPI, a private runtime and home.
+// QUOPLA_ESCALA_TESTE, when set, scales the desktop by that factor (as QT_SCALE_FACTOR does) for this process.
 void prepararprocesso();
 // After QApplication: the application's names and a fixed locale.
 void prepararaplicacao();
+// Whether the given columns of a list show their header and the text of every row whole: each one as wide as
+// its header and its cells need (the style's own measure, past which it elides), and inside the list's width.
+// false with what does not fit in motivo.
+bool colunasinteiras(const QTreeView* lista, const QList<int>& colunas, QString& motivo);
 } // namespace apoioteste
 
 #define QUOPLA_TEST_MAIN(Classe)                                                                                     \

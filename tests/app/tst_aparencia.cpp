@@ -33,6 +33,8 @@ private slots:
     void fontemaior();
     void listavazia();
     void voltandodaspreferencias();
+    void colunasinteiras_data();
+    void colunasinteiras();
 
 private:
     void armazenar(const char* chave, const QString& valor);
@@ -334,6 +336,46 @@ void tst_aparencia::voltandodaspreferencias()
     QTRY_COMPARE(lista()->font().pointSizeF(), 16.0);
     QCOMPARE(lista()->palette().color(QPalette::Active, QPalette::Text), QColor(0x00, 0x00, 0x80));
     QVERIFY(conferirfaixas(cinza, branco));
+}
+
+void tst_aparencia::colunasinteiras_data()
+{
+    QTest::addColumn<QString>("nome"); // empty: the default font
+    QTest::addColumn<int>("tamanho");
+    for (const char* nome : {"", "DejaVu Sans"})
+        for (int t = 8; t <= 22; ++t)
+            QTest::addRow("%s %d", *nome ? nome : "padrao", t) << QString::fromLatin1(nome) << t;
+}
+
+// At every size the preferences offer, chosen while the list is shown, the dates, the day counts and both their
+// headers show whole; the heading column gives up the room, and no column gets narrower than designed but it.
+void tst_aparencia::colunasinteiras()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, tamanho);
+
+    const QDate hoje(2026, 3, 15);
+    for (int dias : {-646, -3, 0, 276, 10000})
+        QVERIFY(m_amb->inserir(hoje.addDays(dias), QStringLiteral("Reminder %1").arg(dias)) > 0);
+    QVERIFY(abrir());
+    if (qEnvironmentVariableIsSet("QUOPLA_ESCALA_TESTE"))
+        QCOMPARE(lista()->devicePixelRatioF(), qEnvironmentVariable("QUOPLA_ESCALA_TESTE").toDouble());
+    QCOMPARE(lista()->modelo()->rowCount(), 5);
+
+    // Chosen in the preferences window, applied on coming back to the main window.
+    armazenar(cores::tamanhofonte, QString::number(tamanho));
+    if (!nome.isEmpty())
+        armazenar(cores::fontenome, nome);
+    m_principal->CarregarConfigSoft();
+    QCOMPARE(lista()->font().pointSizeF(), double(tamanho));
+
+    QString motivo;
+    QVERIFY2(apoioteste::colunasinteiras(lista(), {0, 2}, motivo), qPrintable(motivo));
+    const QHeaderView* h = lista()->header();
+    QVERIFY(h->sectionSize(0) >= 79);
+    QVERIFY(h->sectionSize(2) >= 121);
+    QVERIFY(h->sectionSize(1) <= 339);
+    QCOMPARE(h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2) <= lista()->viewport()->width(), true);
 }
 
 QUOPLA_TEST_MAIN(tst_aparencia)

@@ -123,11 +123,13 @@ void tst_frmprincipal::janela()
 
     const QHeaderView* h = p->lstlista()->header();
     const QStringList cabecalhos{"Date", "Heading of the reminder", "Remaining days"};
-    const QList<int> larguras{79, 339, 121};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         QCOMPARE(p->lstlista()->model()->headerData(i, Qt::Horizontal).toString(), cabecalhos[i]);
-        QCOMPARE(h->sectionSize(i), larguras[i]);
-    }
+    // The designed widths, 79, 339 and 121: the date and the day count get what their texts need in the font
+    // actually installed, at the heading's expense.
+    QVERIFY(h->sectionSize(0) >= 79);
+    QVERIFY(h->sectionSize(2) >= 121);
+    QCOMPARE(h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2), 79 + 339 + 121);
 
     QStringList botoes;
     for (QAction* a : p->findChild<QToolBar*>(QStringLiteral("Toolbar"))->actions())

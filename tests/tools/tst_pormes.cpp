@@ -6,6 +6,7 @@
 #include "tools/comandosferramentas.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace {
@@ -176,6 +177,33 @@ private slots:
         QVERIFY(janela);
         QCOMPARE(linhas(janela), QStringList{});
         QVERIFY(amb->caixas.isEmpty());
+    }
+
+    void colunasinteiras_data()
+    {
+        QTest::addColumn<int>("dias");
+        QTest::newRow("passado distante") << -646;
+        QTest::newRow("hoje") << 0;
+        QTest::newRow("futuro distante") << 10000;
+    }
+
+    // The picked day's date and day count, and both their headers, show whole in the window's own font.
+    void colunasinteiras()
+    {
+        QFETCH(int, dias);
+        amb->inserir(hoje.addDays(dias), QStringLiteral("Far away"));
+        QWidget* janela = abrir();
+        QVERIFY(janela);
+        QVERIFY(escolher(janela, hoje.addDays(dias)));
+        auto* lista = janela->findChild<listalembretes*>(QStringLiteral("lstlista"));
+        QVERIFY(lista);
+        QVERIFY(lista->modelo()->rowCount() >= 1);
+        if (qEnvironmentVariableIsSet("QUOPLA_ESCALA_TESTE"))
+            QCOMPARE(lista->devicePixelRatioF(), qEnvironmentVariable("QUOPLA_ESCALA_TESTE").toDouble());
+        QString motivo;
+        QVERIFY2(apoioteste::colunasinteiras(lista, {0, 2}, motivo), qPrintable(motivo));
+        QVERIFY(lista->header()->sectionSize(0) >= 89);
+        QVERIFY(lista->header()->sectionSize(2) >= 123);
     }
 };
 
