@@ -182,21 +182,35 @@ private slots:
     void colunasinteiras_data()
     {
         QTest::addColumn<int>("dias");
-        QTest::newRow("passado distante") << -646;
-        QTest::newRow("hoje") << 0;
-        QTest::newRow("futuro distante") << 10000;
+        QTest::addColumn<QString>("familia"); // empty: the window's own font
+        QTest::addColumn<int>("pontos");
+        QTest::newRow("passado distante") << -646 << "" << 0;
+        QTest::newRow("hoje") << 0 << "" << 0;
+        QTest::newRow("futuro distante") << 10000 << "" << 0;
+        // As on a desktop whose fonts are larger than the design's.
+        QTest::newRow("passado distante, letra maior") << -646 << "DejaVu Sans" << 14;
+        QTest::newRow("futuro distante, letra grande") << 10000 << "Liberation Sans" << 22;
     }
 
-    // The picked day's date and day count, and both their headers, show whole in the window's own font.
+    // The picked day's date and day count, and both their headers, show whole in the list's font, also when that
+    // font changes while the window is open.
     void colunasinteiras()
     {
         QFETCH(int, dias);
+        QFETCH(QString, familia);
+        QFETCH(int, pontos);
         amb->inserir(hoje.addDays(dias), QStringLiteral("Far away"));
         QWidget* janela = abrir();
         QVERIFY(janela);
         QVERIFY(escolher(janela, hoje.addDays(dias)));
         auto* lista = janela->findChild<listalembretes*>(QStringLiteral("lstlista"));
         QVERIFY(lista);
+        if (!familia.isEmpty()) {
+            QFont fonte(familia);
+            fonte.setPointSize(pontos);
+            fonte.setBold(true);
+            lista->setFont(fonte);
+        }
         QVERIFY(lista->modelo()->rowCount() >= 1);
         if (qEnvironmentVariableIsSet("QUOPLA_ESCALA_TESTE"))
             QCOMPARE(lista->devicePixelRatioF(), qEnvironmentVariable("QUOPLA_ESCALA_TESTE").toDouble());
