@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr auto campos = "SELECT id, data AS Data, titulo FROM lembrete";
+// Every reminder is reached by its rowid: the program's own table makes it the "id" column, and a table holding
+// only the three columns, as another tool may write it, has one all the same.
+constexpr auto campos = "SELECT rowid AS id, data AS Data, titulo FROM lembrete";
 
 QString descricao(const QSqlError& erro)
 {
@@ -17,9 +19,11 @@ QString descricao(const QSqlError& erro)
     return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
 }
 
-void abrir(const QString& condicao, const QVariantList& valores, const QString& ordem = QString())
+// Rows come in the order they were added, whatever the view: the date index finds a view's rows and the engine
+// then puts them back in key order.
+void abrir(const QString& condicao, const QVariantList& valores)
 {
-    const QString sql = QLatin1String(campos) + condicao + ordem;
+    const QString sql = QLatin1String(campos) + condicao + QStringLiteral(" ORDER BY rowid");
     const QString contagem = QStringLiteral("SELECT count(*) FROM lembrete") + condicao;
     modgeral::registros.reset();
     modgeral::registros = std::make_unique<conjuntoregistros>(modgeral::conexao(), contagem, sql, valores);
@@ -55,8 +59,7 @@ namespace lembretes {
 
 void abrirtodos()
 {
-    // In the order they were added: left to itself the engine would read the smaller date index instead.
-    abrir(QString(), {}, QStringLiteral(" ORDER BY id"));
+    abrir(QString(), {});
 }
 
 void abrirdia(const QDate& dia)
@@ -74,14 +77,15 @@ void abrirchave(qint64 chave)
 {
     modgeral::registros.reset();
     modgeral::registros = std::make_unique<conjuntoregistros>(
-        modgeral::conexao(), QStringLiteral("SELECT count(*) FROM lembrete WHERE id = ?"),
-        QStringLiteral("SELECT id, data AS Data, titulo, descricao FROM lembrete WHERE id = ?"), QVariantList{chave});
+        modgeral::conexao(), QStringLiteral("SELECT count(*) FROM lembrete WHERE rowid = ?"),
+        QStringLiteral("SELECT rowid AS id, data AS Data, titulo, descricao FROM lembrete WHERE rowid = ?"),
+        QVariantList{chave});
 }
 
 void remover(qint64 chave)
 {
     modgeral::recusarsedanificado();
-    alterar(QStringLiteral("DELETE FROM lembrete WHERE id = ?"), {chave});
+    alterar(QStringLiteral("DELETE FROM lembrete WHERE rowid = ?"), {chave});
 }
 
 qint64 adicionar(const lembrete& novo)
@@ -96,8 +100,9 @@ qint64 adicionar(const lembrete& novo)
 void atualizar(qint64 chave, const lembrete& dados)
 {
     modgeral::recusarsedanificado();
-    const int linhas = alterar(QStringLiteral("UPDATE lembrete SET data = ?, titulo = ?, descricao = ? WHERE id = ?"),
-                               {texto(dados.data), texto(dados.titulo), texto(dados.descricao), chave});
+    const int linhas =
+        alterar(QStringLiteral("UPDATE lembrete SET data = ?, titulo = ?, descricao = ? WHERE rowid = ?"),
+                {texto(dados.data), texto(dados.titulo), texto(dados.descricao), chave});
     if (linhas != 1)
         throw falhabanco(QStringLiteral("the reminder no longer exists; it may have been removed"));
 }
