@@ -1,6 +1,7 @@
 // The list, the views, the start-up and the reports timed at 10,000, 100,000 and 1,000,000 reminders, each
 // against a floor measured in the same run: a raw forward-only read of exactly the rows the view shows.
 
+#include "editorbench.h"
 #include "gerador.h"
 #include "medicao.h"
 #ifdef QUOPLA_BENCH_RELATORIOS
@@ -133,7 +134,8 @@ frmprincipal* abrirjanela()
     return janela;
 }
 
-// The statement of a view as a plain reader writes it: the same three fields, the same bound days.
+// The statement of a view as a plain reader writes it: the same three fields, the same bound days, every view in
+// the order the reminders were added, as the list shows them.
 struct leitura {
     QString sql;
     QVariantList valores;
@@ -141,13 +143,14 @@ struct leitura {
 
 leitura leituradavisao(int v)
 {
-    const QString campos = QStringLiteral("SELECT id, data, titulo FROM lembrete");
+    const QString campos = QStringLiteral("SELECT rowid, data, titulo FROM lembrete");
+    const QString ordem = QStringLiteral(" ORDER BY rowid");
     if (v == visoes::todos)
-        return {campos + QStringLiteral(" ORDER BY id"), {}};
+        return {campos + ordem, {}};
     if (v == visoes::hoje || v == visoes::amanha)
-        return {campos + QStringLiteral(" WHERE data = ?"),
+        return {campos + QStringLiteral(" WHERE data = ?") + ordem,
                 {datas::textoarmazenado(visoes::primeirodia(v, hojebench))}};
-    return {campos + QStringLiteral(" WHERE data BETWEEN ? AND ?"),
+    return {campos + QStringLiteral(" WHERE data BETWEEN ? AND ?") + ordem,
             {datas::textoarmazenado(visoes::primeirodia(v, hojebench)),
              datas::textoarmazenado(visoes::ultimodia(v, hojebench))}};
 }
@@ -357,6 +360,7 @@ struct opcoes {
     int repeticoes = 5;
     int repeticoesprocesso = 3;
     bool sogerar = false;
+    bool soeditor = false;
     quint64 semente = sementepadrao;
 };
 
@@ -691,6 +695,12 @@ void bancada::imprimir() const
 
 int bancada::executar()
 {
+    if (m_o.soeditor) {
+        if (!medireditor(m_o.base, m_o.repeticoes, m_tabela))
+            m_verificacoes.append({QStringLiteral("the editor showed each description whole"), false});
+        imprimir();
+        return 0;
+    }
     QString erro;
     const QString vazia = gerador::preparar(m_o.base, 0, m_o.semente, hojebench, erro);
     if (vazia.isEmpty()) {
@@ -718,6 +728,9 @@ int bancada::executar()
         return 0;
     dizer(QStringLiteral("start-up on an empty reminder file"));
     medirarranque(0, vazia, {visoes::setedias});
+    dizer(QStringLiteral("opening long descriptions in the editor"));
+    if (!medireditor(m_o.base, m_o.repeticoes, m_tabela))
+        m_verificacoes.append({QStringLiteral("the editor showed each description whole"), false});
     imprimir();
     return 0;
 }
@@ -745,6 +758,8 @@ int main(int argc, char* argv[])
             o.semente = QString::fromLocal8Bit(argv[++i]).toULongLong();
         else if (a == QLatin1String("--so-gerar"))
             o.sogerar = true;
+        else if (a == QLatin1String("--so-editor"))
+            o.soeditor = true;
         else if (a.startsWith(QLatin1String("--filho-")))
             modo = a;
         else
@@ -778,6 +793,9 @@ int main(int argc, char* argv[])
         return filhoperfil(resto.value(0), resto.value(1).toInt(), resto.value(2).toInt());
     if (modo == QLatin1String("--filho-memoria"))
         return filhomemoria(resto.value(0));
+    if (modo == QLatin1String("--filho-editor"))
+        sair(QString::number(
+            repetireditor(o.base, resto.value(0).toLongLong(), resto.value(1).toInt(), resto.value(2).toInt())));
 
     bancada b(o);
     return b.executar();
