@@ -865,10 +865,11 @@ private slots:
         digitar(txttitulo(), QStringLiteral("new"));
         QVERIFY(salvar());
         QVERIFY(editorfechado());
-        QVERIFY(editarlinha(2));
-        QCOMPARE(txttitulo()->text(), QStringLiteral("past"));
-        QCOMPARE(descricao(), QStringLiteral("p"));
-        digitar(txttitulo(), QStringLiteral("past, changed"));
+        // The reminder with no description at all: the save finds it as it was and leaves the description absent.
+        QVERIFY(editarlinha(3));
+        QCOMPARE(txttitulo()->text(), QStringLiteral("tomorrow"));
+        QCOMPARE(descricao(), QString());
+        digitar(txttitulo(), QStringLiteral("tomorrow, changed"));
         QVERIFY(salvar());
         QVERIFY(editorfechado());
         amb->respostas.append(mensagem::Resposta::Sim);
@@ -877,10 +878,12 @@ private slots:
         QCOMPARE(caixas(), (QStringList{sucessoadd, sucessoedit,
                                         QStringLiteral("Pergunta|Remove|Are you sure that desire remove the "
                                                        "reminder late?")}));
-        QCOMPARE(amb->conteudo(), (QStringList{"2026/03/15|today|t", "2026/03/01|past, changed|p",
-                                               "2026/03/16|tomorrow|", QString("2026/03/15|new|" + descinicial)}));
-        QCOMPARE(lista(), (QStringList{"15/03/2026|today|0 Days", "01/03/2026|past, changed|-14 Days",
-                                       "16/03/2026|tomorrow|1 Days", "15/03/2026|new|0 Days"}));
+        QCOMPARE(amb->conteudo(),
+                 (QStringList{"2026/03/15|today|t", "2026/03/01|past|p", "2026/03/16|tomorrow, changed|",
+                              QString("2026/03/15|new|" + descinicial)}));
+        QCOMPARE(bytesgravados(amb->banco())[2].section(QLatin1Char('|'), 2), QStringLiteral("null:"));
+        QCOMPARE(lista(), (QStringList{"15/03/2026|today|0 Days", "01/03/2026|past|-14 Days",
+                                       "16/03/2026|tomorrow, changed|1 Days", "15/03/2026|new|0 Days"}));
     }
 
     // The picked reminder is gone from the store before Edit: say so instead of opening empty fields.
