@@ -1,7 +1,10 @@
 #include "editor/caixadescricao.h"
 
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -85,7 +88,20 @@ void caixadescricao::insertFromMimeData(const QMimeData* fonte)
 void caixadescricao::setText(const QString& texto)
 {
     ajustarquebra(texto, true);
-    setPlainText(texto);
+    setPlainText(QString());
+    // A paragraph's layout normally gives back its glyphs once it is laid out, and the first look at where the
+    // cursor stands shapes the whole paragraph again: for a megabyte on one line, a second full pass. The first
+    // paragraph, the only one a one-line text has, keeps them instead.
+    QTextDocument* doc = document();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor insercao(doc);
+    insercao.beginEditBlock();
+    doc->firstBlock().layout()->setCacheEnabled(true);
+    insercao.insertText(texto);
+    insercao.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    moveCursor(QTextCursor::Start);
     m_original = texto;
     m_originaleditor = textoeditor();
 }

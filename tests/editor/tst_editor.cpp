@@ -529,6 +529,10 @@ private slots:
         QCOMPARE(txtdata()->text(), QStringLiteral("01/04/2026"));
         QCOMPARE(txttitulo()->text(), QStringLiteral("Dentist"));
         QCOMPARE(txtdesc()->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), mostrado);
+        // Filled as loaded, not as typed: nothing to undo, the cursor at the start.
+        QVERIFY(!txtdesc()->document()->isUndoAvailable());
+        QVERIFY(!txtdesc()->document()->isModified());
+        QCOMPARE(txtdesc()->textCursor().position(), 0);
         digitar(txtdata(), QStringLiteral("2/4/2026"));
         QVERIFY(salvar());
         QCOMPARE(caixas(), QStringList{sucessoedit});
