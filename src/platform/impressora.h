@@ -16,8 +16,6 @@ struct linha {
     int pontos = 0;
     QString margem;
     QString coluna;
-
-    bool operator==(const linha&) const = default;
 };
 
 // The default printer, or nullptr when the system has none.

@@ -14,7 +14,11 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -89,15 +93,37 @@ QString horalonga()
 // asked anything, whether it runs or not.
 class escalonadorprivado {
 public:
-    escalonadorprivado() { m_cupsd.setProcessChannelMode(QProcess::MergedChannels); }
-    ~escalonadorprivado() { parar(); }
+    escalonadorprivado()
+    {
+        m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+        // Should the test die on the way, its scheduler goes with it instead of outliving it.
+        m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+    }
+    ~escalonadorprivado()
+    {
+        parar();
+    }
 
-    QString pasta() const { return m_pasta.path(); }
+    QString pasta() const
+    {
+        return m_pasta.path();
+    }
     // Where the scheduler listens; nothing listens there until iniciar succeeds or after parar.
-    QString soquete() const { return pasta() + QStringLiteral("/cups.sock"); }
+    QString soquete() const
+    {
+        return pasta() + QStringLiteral("/cups.sock");
+    }
     // The file the queue's backend writes each job to.
-    QString trabalho() const { return pasta() + QStringLiteral("/trabalho.pdf"); }
-    bool rodando() const { return m_cupsd.state() == QProcess::Running; }
+    QString trabalho() const
+    {
+        return pasta() + QStringLiteral("/trabalho.pdf");
+    }
+    bool rodando() const
+    {
+        return m_cupsd.state() == QProcess::Running;
+    }
 
     // False with the reason when the scheduler does not run; ausente tells that CUPS is not installed at all.
     bool iniciar(QString& motivo, bool& ausente);
@@ -136,8 +162,8 @@ bool escalonadorprivado::iniciar(QString& motivo, bool& ausente)
 {
     const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")};
     const auto achar = [&](const QString& nome) {
-        const QString noPath = QStandardPaths::findExecutable(nome);
-        return noPath.isEmpty() ? QStandardPaths::findExecutable(nome, sbin) : noPath;
+        const QString nopath = QStandardPaths::findExecutable(nome);
+        return nopath.isEmpty() ? QStandardPaths::findExecutable(nome, sbin) : nopath;
     };
     const QString cupsd = achar(QStringLiteral("cupsd"));
     const QString lpadmin = achar(QStringLiteral("lpadmin"));
@@ -276,7 +302,7 @@ QStringList legiveis(const QList<impressora::linha>& linhas)
 }
 
 // What of those lines a read-back of the paper can show: the lines with text, spaces run together.
-QStringList noPapel(const QList<impressora::linha>& linhas)
+QStringList nopapel(const QList<impressora::linha>& linhas)
 {
     QStringList r;
     for (const impressora::linha& l : linhas)
@@ -328,10 +354,10 @@ private:
 
 void tst_impressao::initTestCase()
 {
-    // The print system's client reads its server, its settings folder, the account's ~/.cups and these variables
-    // once, at its first call: point them all at the private scheduler's folder before any printer is made, so
-    // nothing here reaches the machine's print service or the account's files. With no scheduler running, the
-    // socket is one where nothing listens: no printer at all.
+    // The print system's client takes its server from CUPS_SERVER at its first call, and the default printer from
+    // LPDEST, PRINTER, its settings folder and ~/.cups: all of them point into the private scheduler's folder
+    // before any printer is made, so nothing here reaches the machine's print service or the account's files.
+    // With no scheduler running there, the socket is one where nothing listens: no printer at all.
     const QString t = m_escalonador.pasta();
     QVERIFY(QDir().mkpath(t + QStringLiteral("/casa")) && QDir().mkpath(t + QStringLiteral("/temporarios")));
     qputenv("CUPS_SERVER", QFile::encodeName(m_escalonador.soquete()));
@@ -429,7 +455,7 @@ void tst_impressao::documento()
     QCOMPARE(legiveis(m_linhas), legiveis(esperadas));
     const QList<QStringList> folhas = paginas(m_pdf);
     QCOMPARE(folhas.size(), 1);
-    QCOMPARE(simplificadas(folhas), noPapel(esperadas));
+    QCOMPARE(simplificadas(folhas), nopapel(esperadas));
 
     // Every value starts at the same place, to the right of the longest label.
     const QList<palavra> lidas = palavras(m_pdf);
@@ -510,7 +536,7 @@ void tst_impressao::variaspaginas()
     QCOMPARE(folhas.first().first().simplified(), QStringLiteral("System of Quopla"));
     QCOMPARE(folhas.last().last().simplified(), QStringLiteral("Quopla developers"));
     // Nothing handed to the printer is lost at a page break.
-    QCOMPARE(simplificadas(folhas), noPapel(m_linhas));
+    QCOMPARE(simplificadas(folhas), nopapel(m_linhas));
     QCOMPARE(m_principal->lstlista()->linhaselecionada(), total - 1);
 }
 
@@ -567,7 +593,7 @@ void tst_impressao::impressorareal()
                 l = QStringLiteral("(rule)");
         return linhas;
     };
-    QCOMPARE(aparadas(simplificadas(paginas(trabalho))), aparadas(noPapel(m_linhas)));
+    QCOMPARE(aparadas(simplificadas(paginas(trabalho))), aparadas(nopapel(m_linhas)));
 }
 
 void tst_impressao::semescalonador()
