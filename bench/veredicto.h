@@ -107,12 +107,17 @@ inline veredicto julgar(const QList<medicao>& tabela, const QList<verificacao>& 
         v.curtos << QStringLiteral("checks");
     }
 
+    QStringList cumpridos = ordem;
+    cumpridos << QStringLiteral("checks");
+    for (const QString& c : std::as_const(v.curtos))
+        cumpridos.removeAll(c);
     if (v.curtos.isEmpty())
         v.linhas << QStringLiteral("Verdict: every target and check holds.");
     else
-        v.linhas << QStringLiteral("Verdict: %1 of %2 fall short: %3.")
-                        .arg(v.curtos.size())
-                        .arg(ordem.size() + 1)
-                        .arg(v.curtos.join(QStringLiteral(", ")));
+        v.linhas << QStringLiteral("Verdict: FALLS SHORT on %1%2.")
+                        .arg(v.curtos.join(QStringLiteral(", ")),
+                             cumpridos.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("; holds on ") + cumpridos.join(QStringLiteral(", ")));
     return v;
 }
