@@ -4,6 +4,7 @@
 #include "editorbench.h"
 #include "gerador.h"
 #include "medicao.h"
+#include "veredicto.h"
 #ifdef QUOPLA_BENCH_RELATORIOS
 #include "relatoriosbench.h"
 #endif
@@ -361,6 +362,7 @@ struct opcoes {
     int repeticoesprocesso = 3;
     bool sogerar = false;
     bool soeditor = false;
+    bool relatar = false; // report only: a target falling short does not fail the run
     quint64 semente = sementepadrao;
 };
 
@@ -384,11 +386,6 @@ double processo(const opcoes& o, const QStringList& argumentos, QStringList& sai
 }
 
 const char* nomesvisoes[] = {"todos", "hoje", "amanha", "7dias", "15dias"};
-
-struct verificacao {
-    QString texto;
-    bool ok;
-};
 
 class bancada {
 public:
@@ -732,7 +729,16 @@ int bancada::executar()
     if (!medireditor(m_o.base, m_o.repeticoes, m_tabela))
         m_verificacoes.append({QStringLiteral("the editor showed each description whole"), false});
     imprimir();
-    return 0;
+
+    const veredicto v = julgar(m_tabela, m_verificacoes);
+    std::printf("\nSummary of the targets (ratio to the floor measured beside each line):\n");
+    for (const QString& l : v.linhas)
+        std::printf("%s\n", qPrintable(l));
+    if (!v.curtos.isEmpty())
+        std::printf("%s\n", m_o.relatar ? "Reported only (--relatar): the exit status stays 0."
+                                        : "Exit status 1 (--relatar reports without failing).");
+    std::fflush(stdout);
+    return v.curtos.isEmpty() || m_o.relatar ? 0 : 1;
 }
 
 } // namespace
@@ -760,6 +766,8 @@ int main(int argc, char* argv[])
             o.sogerar = true;
         else if (a == QLatin1String("--so-editor"))
             o.soeditor = true;
+        else if (a == QLatin1String("--relatar"))
+            o.relatar = true;
         else if (a.startsWith(QLatin1String("--filho-")))
             modo = a;
         else
