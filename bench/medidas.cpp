@@ -399,6 +399,8 @@ private:
     void medirmemoria(qint64 n, const QString& pasta, const QString& pastavazia);
     void instrumentar(qint64 n, frmprincipal& janela);
     void imprimir() const;
+    // Prints the table and the verdict; the exit status.
+    int concluir() const;
 
     opcoes m_o;
     QList<medicao> m_tabela;
@@ -695,8 +697,7 @@ int bancada::executar()
     if (m_o.soeditor) {
         if (!medireditor(m_o.base, m_o.repeticoes, m_tabela))
             m_verificacoes.append({QStringLiteral("the editor showed each description whole"), false});
-        imprimir();
-        return 0;
+        return concluir();
     }
     QString erro;
     const QString vazia = gerador::preparar(m_o.base, 0, m_o.semente, hojebench, erro);
@@ -728,8 +729,12 @@ int bancada::executar()
     dizer(QStringLiteral("opening long descriptions in the editor"));
     if (!medireditor(m_o.base, m_o.repeticoes, m_tabela))
         m_verificacoes.append({QStringLiteral("the editor showed each description whole"), false});
-    imprimir();
+    return concluir();
+}
 
+int bancada::concluir() const
+{
+    imprimir();
     const veredicto v = julgar(m_tabela, m_verificacoes);
     std::printf("\nSummary of the targets (ratio to the floor measured beside each line):\n");
     for (const QString& l : v.linhas)
