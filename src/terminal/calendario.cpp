@@ -131,6 +131,19 @@ int exportar(const QStringList& argumentos)
         return fim;
     const QString nome = parser.positionalArguments().value(1, QStringLiteral("-"));
 
+    // The file is opened first, so that a place it cannot be written leaves the store untouched. It is written
+    // beside its final name and put in place only when complete, as the reports are.
+    const bool padrao = nome == QLatin1String("-");
+    QSaveFile arquivo(nome);
+    QFile saidapadrao;
+    std::fflush(stdout);
+    QIODevice& saida = padrao ? static_cast<QIODevice&>(saidapadrao) : arquivo;
+    if (!(padrao ? saidapadrao.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
+                 : arquivo.open(QIODevice::WriteOnly))) {
+        terminal::erro(QStringLiteral("cannot write %1: %2").arg(nome, saida.errorString()));
+        return terminal::falhou;
+    }
+
     if (!terminal::abrirbanco())
         return terminal::falhou;
     QList<icalendario::evento> eventos;
@@ -144,29 +157,17 @@ int exportar(const QStringList& argumentos)
     if (semdata > 0)
         terminal::erro(QStringLiteral("%1 reminder(s) without a valid date were left out").arg(semdata));
 
-    if (nome == QLatin1String("-")) {
-        std::fflush(stdout);
-        QFile saida;
-        if (!saida.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) || !escrevercalendario(saida, eventos)) {
-            terminal::erro(QStringLiteral("standard output: ") + saida.errorString());
-            return terminal::falhou;
-        }
-        return terminal::sucesso;
-    }
-    // Written beside its final name and put in place only when complete, as the reports are.
-    QSaveFile arquivo(nome);
-    bool salvo = false;
-    QString motivo;
-    if (arquivo.open(QIODevice::WriteOnly)) {
-        if (!escrevercalendario(arquivo, eventos)) {
-            motivo = arquivo.errorString();
+    const bool escrito = escrevercalendario(saida, eventos);
+    QString motivo = escrito ? QString() : saida.errorString();
+    if (!padrao) {
+        if (!escrito)
             arquivo.cancelWriting();
-        }
-        salvo = arquivo.commit();
+        if (!arquivo.commit() && motivo.isEmpty())
+            motivo = arquivo.errorString();
     }
-    if (!salvo) {
+    if (!motivo.isEmpty() || !escrito) {
         terminal::erro(
-            QStringLiteral("cannot write %1: %2").arg(nome, motivo.isEmpty() ? arquivo.errorString() : motivo));
+            QStringLiteral("cannot write %1: %2").arg(padrao ? QStringLiteral("standard output") : nome, motivo));
         return terminal::falhou;
     }
     return terminal::sucesso;
