@@ -14,7 +14,6 @@
 
 #include <QCommandLineParser>
 #include <QHash>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -66,13 +65,25 @@ int json(int visao, const QDate& hoje)
             descricoes.insert(r.inteiro(id), r.valor(descricao).toString());
     }
 
+    // One object a line, written as it is made, so that a long list never sits whole in memory.
+    std::fflush(stdout);
+    saidapadrao saida;
+    QByteArray pedaco("[");
+    const auto escrever = [&](bool fim) {
+        if (!fim && pedaco.size() < (1 << 16))
+            return true;
+        const bool ok = saida.write(pedaco) == pedaco.size();
+        pedaco.clear();
+        return ok;
+    };
+
     visoes::abrir(visao, hoje);
     conjuntoregistros& r = *modgeral::registros;
     const int id = r.indice(QStringLiteral("id"));
     const int data = r.indice(QStringLiteral("Data"));
     const int titulo = r.indice(QStringLiteral("titulo"));
-    QJsonArray linhas;
-    for (; !r.fim(); r.MoveNext()) {
+    bool ok = true;
+    for (bool primeira = true; !r.fim() && ok; r.MoveNext(), primeira = false) {
         const qint64 chave = r.inteiro(id);
         const QString armazenada = r.valor(data).toString();
         const QDate dia = datas::lerarmazenado(armazenada);
@@ -83,14 +94,13 @@ int json(int visao, const QDate& hoje)
         o.insert(QStringLiteral("heading"), r.valor(titulo).toString());
         o.insert(QStringLiteral("description"), descricoes.value(chave));
         o.insert(QStringLiteral("remaining_days"), dia.isValid() ? QJsonValue(hoje.daysTo(dia)) : QJsonValue());
-        linhas.append(o);
+        pedaco += primeira ? "\n  " : ",\n  ";
+        pedaco += QJsonDocument(o).toJson(QJsonDocument::Compact);
+        ok = escrever(false);
     }
     modgeral::registros.reset();
-
-    std::fflush(stdout);
-    saidapadrao saida;
-    const QByteArray texto = QJsonDocument(linhas).toJson(QJsonDocument::Indented);
-    if (saida.write(texto) != texto.size()) {
+    pedaco += "\n]\n";
+    if (!ok || !escrever(true)) {
         terminal::erro(QStringLiteral("standard output: ") + saida.errorString());
         return terminal::falhou;
     }
