@@ -176,21 +176,24 @@ bool inserirnoarmazenamento(const QList<eventolido>& eventos, const QString& pas
     QDir().mkpath(pasta);
     pastas::definirprograma(pasta);
     modgeral::conectarbanco();
-    QSqlDatabase banco = modgeral::conexao();
-    bool ok = banco.isOpen() && banco.transaction();
-    try {
-        for (const eventolido& e : eventos) {
-            if (!ok)
-                break;
-            QString descricao = QString::fromUtf8(e.descricao);
-            descricao.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-            lembretes::adicionar(lembrete{datas::textoarmazenado(QDate(e.dia.year, e.dia.month, e.dia.day)),
-                                          QString::fromUtf8(e.titulo), descricao});
+    bool ok = false;
+    {
+        QSqlDatabase banco = modgeral::conexao();
+        ok = banco.isOpen() && banco.transaction();
+        try {
+            for (const eventolido& e : eventos) {
+                if (!ok)
+                    break;
+                QString descricao = QString::fromUtf8(e.descricao);
+                descricao.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+                lembretes::adicionar(lembrete{datas::textoarmazenado(QDate(e.dia.year, e.dia.month, e.dia.day)),
+                                              QString::fromUtf8(e.titulo), descricao});
+            }
+        } catch (const falhabanco&) {
+            ok = false;
         }
-    } catch (const falhabanco&) {
-        ok = false;
+        ok = ok && banco.commit();
     }
-    ok = ok && banco.commit();
     modgeral::liberar();
     pastas::definirprograma(QString());
     return ok;

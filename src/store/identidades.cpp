@@ -11,7 +11,7 @@ namespace {
 constexpr auto criartabela =
     "CREATE TABLE IF NOT EXISTS lembrete_uid (id INTEGER PRIMARY KEY, uid TEXT NOT NULL UNIQUE)";
 constexpr auto criargatilho = "CREATE TRIGGER IF NOT EXISTS lembrete_uid_remover AFTER DELETE ON lembrete "
-                              "BEGIN DELETE FROM lembrete_uid WHERE id = old.id; END";
+                              "BEGIN DELETE FROM lembrete_uid WHERE id = old.rowid; END";
 
 QString descricao(const QSqlError& erro)
 {
@@ -61,21 +61,31 @@ void preparar()
 void abrirtodos()
 {
     abrir(QStringLiteral("SELECT count(*) FROM lembrete"),
-          QStringLiteral("SELECT l.id, l.data AS Data, l.titulo, l.descricao, u.uid FROM lembrete l "
-                         "LEFT JOIN lembrete_uid u ON u.id = l.id ORDER BY l.id"),
+          QStringLiteral("SELECT l.rowid AS id, l.data AS Data, l.titulo, l.descricao, u.uid FROM lembrete l "
+                         "LEFT JOIN lembrete_uid u ON u.id = l.rowid ORDER BY l.rowid"),
           {});
 }
 
 void abrirdescricoes(const QDate& primeiro, const QDate& ultimo)
 {
     if (!primeiro.isValid()) {
-        abrir(QStringLiteral("SELECT count(*) FROM lembrete"), QStringLiteral("SELECT id, descricao FROM lembrete"),
-              {});
+        abrir(QStringLiteral("SELECT count(*) FROM lembrete"),
+              QStringLiteral("SELECT rowid AS id, descricao FROM lembrete"), {});
         return;
     }
     const QVariantList dias{datas::textoarmazenado(primeiro), datas::textoarmazenado(ultimo)};
     abrir(QStringLiteral("SELECT count(*) FROM lembrete WHERE data BETWEEN ? AND ?"),
-          QStringLiteral("SELECT id, descricao FROM lembrete WHERE data BETWEEN ? AND ?"), dias);
+          QStringLiteral("SELECT rowid AS id, descricao FROM lembrete WHERE data BETWEEN ? AND ?"), dias);
+}
+
+void abrirconhecidos(const QDate& primeiro, const QDate& ultimo)
+{
+    const QVariantList dias{datas::textoarmazenado(primeiro), datas::textoarmazenado(ultimo)};
+    abrir(QStringLiteral("SELECT (SELECT count(*) FROM lembrete_uid) + "
+                         "(SELECT count(*) FROM lembrete WHERE data BETWEEN ? AND ?)"),
+          QStringLiteral("SELECT uid, NULL AS Data, NULL AS titulo, NULL AS descricao FROM lembrete_uid UNION ALL "
+                         "SELECT NULL, data, titulo, descricao FROM lembrete WHERE data BETWEEN ? AND ?"),
+          dias);
 }
 
 registro::registro()
@@ -86,6 +96,10 @@ registro::registro()
 {
     m_poruid.setForwardOnly(true);
     m_porconteudo.setForwardOnly(true);
+    // 64 MiB of pages for this connection only; what is committed, and how, does not change.
+    QSqlQuery memoria(aberto());
+    if (!memoria.exec(QStringLiteral("PRAGMA cache_size = -65536")))
+        throw falhabanco(descricao(memoria.lastError()));
 }
 
 bool registro::temuid(const QString& uid)

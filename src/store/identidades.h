@@ -8,8 +8,8 @@
 
 // What calendars need beside the reminders: each reminder's iCalendar identity (UID), so that a calendar that
 // receives the same reminder again updates it instead of adding a copy. They live in a table of their own keyed
-// by the reminder's key; the reminder table keeps its three columns and the window's code knows nothing of it.
-// Failures throw falhabanco.
+// by the reminder's key (its rowid); the reminder table keeps its three columns and the window's code knows nothing of
+// it. Failures throw falhabanco.
 namespace identidades {
 
 // Makes the table of identities, and the trigger that drops an identity with its reminder, when missing: a key
@@ -20,6 +20,11 @@ void preparar();
 // fields "id", "Data", "titulo", "descricao" and "uid". Replaces modgeral::registros. preparar() first.
 void abrirtodos();
 
+// Every identity, and the date, heading and description of the reminders dated from primeiro to ultimo (both
+// included): fields "uid" (null for the reminders' rows) and "Data", "titulo", "descricao" (null for the
+// identities' rows). Replaces modgeral::registros. preparar() first.
+void abrirconhecidos(const QDate& primeiro, const QDate& ultimo);
+
 // The keys and descriptions of the reminders dated from primeiro to ultimo (both included), or of all of them
 // when primeiro is not a valid date: fields "id" and "descricao". Replaces modgeral::registros.
 void abrirdescricoes(const QDate& primeiro, const QDate& ultimo);
@@ -28,7 +33,8 @@ void abrirdescricoes(const QDate& primeiro, const QDate& ultimo);
 // already in the store (one indexed read each), and giving a reminder its identity.
 class registro {
 public:
-    // preparar() first; the store's connection must stay open while this lives.
+    // preparar() first; the store's connection must stay open while this lives. The connection keeps the pages
+    // of a long run of writes in memory rather than writing them out and reading them back before the commit.
     registro();
     bool temuid(const QString& uid);
     // A reminder with the same date, heading and description.

@@ -14,10 +14,16 @@
 #include <QFile>
 #include <QMap>
 #include <QSaveFile>
+#include <QSet>
 #include <QUuid>
 #include <cstdio>
 
 namespace {
+
+size_t hashconteudo(const lembrete& l)
+{
+    return qHashMulti(0, l.data, l.titulo, l.descricao);
+}
 
 QString novouid()
 {
@@ -208,20 +214,53 @@ int importar(const QStringList& argumentos)
         terminal::numatransacao([&] {
             identidades::preparar();
             identidades::registro registro;
+            // What the store holds in the file's days, as hashes: only an item whose hash is there costs a lookup.
+            QSet<size_t> uids;
+            QSet<size_t> conteudos;
+            QDate primeiro;
+            QDate ultimo;
+            for (const icalendario::item& i : std::as_const(itens))
+                if (i.motivo.isEmpty()) {
+                    primeiro = primeiro.isValid() ? std::min(primeiro, i.dia) : i.dia;
+                    ultimo = ultimo.isValid() ? std::max(ultimo, i.dia) : i.dia;
+                }
+            if (primeiro.isValid()) {
+                identidades::abrirconhecidos(primeiro, ultimo);
+                conjuntoregistros& r = *modgeral::registros;
+                const int uid = r.indice(QStringLiteral("uid"));
+                const int data = r.indice(QStringLiteral("Data"));
+                const int titulo = r.indice(QStringLiteral("titulo"));
+                const int descricao = r.indice(QStringLiteral("descricao"));
+                for (; !r.fim(); r.MoveNext()) {
+                    const QVariant u = r.valor(uid);
+                    if (!u.isNull())
+                        uids.insert(qHash(u.toString()));
+                    else
+                        conteudos.insert(hashconteudo(lembrete{r.valor(data).toString(), r.valor(titulo).toString(),
+                                                               r.valor(descricao).toString()}));
+                }
+                modgeral::registros.reset();
+            }
             for (const icalendario::item& i : std::as_const(itens)) {
                 if (!i.motivo.isEmpty()) {
                     ++motivos[i.motivo];
                     continue;
                 }
                 const lembrete novo{datas::textoarmazenado(i.dia), i.titulo, i.descricao};
+                const size_t hashuid = qHash(i.uid);
+                const size_t hashnovo = hashconteudo(novo);
                 // Items added earlier in this run count too: the transaction sees its own rows.
-                if ((!i.uid.isEmpty() && registro.temuid(i.uid)) || registro.tem(novo)) {
+                if ((!i.uid.isEmpty() && uids.contains(hashuid) && registro.temuid(i.uid)) ||
+                    (conteudos.contains(hashnovo) && registro.tem(novo))) {
                     ++presentes;
                     continue;
                 }
                 const qint64 chave = lembretes::adicionar(novo);
-                if (!i.uid.isEmpty())
+                if (!i.uid.isEmpty()) {
                     registro.gravar(chave, i.uid);
+                    uids.insert(hashuid);
+                }
+                conteudos.insert(hashnovo);
                 ++adicionados;
                 if (i.recorrente)
                     ++recorrentes;

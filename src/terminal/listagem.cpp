@@ -40,7 +40,7 @@ int tabela(int visao, const QDate& hoje)
     saidapadrao saida;
     c_relatorios relatorio(&saida);
     relatorio.Exportar_listaparaTXT(QString(), modelo, true);
-    if (!relatorio.escritacompleta()) {
+    if (!relatorio.escritacompleta() || !saida.descarregar()) {
         terminal::erro(QStringLiteral("standard output: ") + saida.errorString());
         return terminal::falhou;
     }
@@ -72,9 +72,9 @@ int json(int visao, const QDate& hoje)
     const auto escrever = [&](bool fim) {
         if (!fim && pedaco.size() < (1 << 16))
             return true;
-        const bool ok = saida.write(pedaco) == pedaco.size();
+        const bool escrito = saida.write(pedaco) == pedaco.size();
         pedaco.clear();
-        return ok;
+        return escrito;
     };
 
     visoes::abrir(visao, hoje);
@@ -100,7 +100,7 @@ int json(int visao, const QDate& hoje)
     }
     modgeral::registros.reset();
     pedaco += "\n]\n";
-    if (!ok || !escrever(true)) {
+    if (!ok || !escrever(true) || !saida.descarregar()) {
         terminal::erro(QStringLiteral("standard output: ") + saida.errorString());
         return terminal::falhou;
     }

@@ -4,30 +4,44 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
+constexpr qsizetype tamanhopedaco = 1 << 16;
+
+} // namespace
+
 saidapadrao::saidapadrao(QObject* parent) : QIODevice(parent)
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_pendente.reserve(tamanhopedaco + 4096);
 }
 
 saidapadrao::~saidapadrao()
 {
-    if (m_retorno)
-        escrevertudo("\r", 1);
+    descarregar();
 }
 
-bool saidapadrao::escrevertudo(const char* dados, qint64 tamanho)
+bool saidapadrao::descarregar()
 {
-    while (tamanho > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, dados, size_t(tamanho));
+    if (m_retorno) {
+        m_pendente += '\r';
+        m_retorno = false;
+    }
+    const char* p = m_pendente.constData();
+    qsizetype resta = m_pendente.size();
+    while (resta > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, size_t(resta));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+            m_pendente.clear();
             return false;
         }
-        dados += n;
-        tamanho -= n;
+        p += n;
+        resta -= n;
     }
+    m_pendente.clear();
     return true;
 }
 
@@ -36,27 +50,27 @@ qint64 saidapadrao::writeData(const char* dados, qint64 tamanho)
     const char* p = dados;
     const char* fim = dados + tamanho;
     if (m_retorno && p < fim) {
-        // A CR held back from the last piece is written only when no LF follows it.
+        // A CR held back from the last piece stays only when no LF follows it.
         m_retorno = false;
-        if (*p != '\n' && !escrevertudo("\r", 1))
-            return -1;
+        if (*p != '\n')
+            m_pendente += '\r';
     }
     while (p < fim) {
         const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(fim - p)));
-        if (!cr)
-            return escrevertudo(p, fim - p) ? tamanho : -1;
-        if (!escrevertudo(p, cr - p))
-            return -1;
+        if (!cr) {
+            m_pendente.append(p, fim - p);
+            break;
+        }
+        m_pendente.append(p, cr - p);
         if (cr + 1 == fim) {
             m_retorno = true;
-            return tamanho;
+            break;
         }
-        p = cr[1] == '\n' ? cr + 1 : cr;
-        if (p == cr) {
-            if (!escrevertudo(cr, 1))
-                return -1;
-            p = cr + 1;
-        }
+        if (cr[1] != '\n')
+            m_pendente += '\r';
+        p = cr + 1;
     }
+    if (m_pendente.size() >= tamanhopedaco && !descarregar())
+        return -1;
     return tamanho;
 }
