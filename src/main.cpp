@@ -1,10 +1,18 @@
 #include "app/inicializacao.h"
+#include "terminal/terminal.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[])
 {
+    // With arguments the program is a command-line tool: no display is needed, so no widget is made.
+    if (argc > 1) {
+        QCoreApplication aplicacao(argc, argv);
+        return terminal::executar(QCoreApplication::arguments());
+    }
+
     QApplication aplicacao(argc, argv);
     prepararprograma();
     // Ties the windows to the installed launcher, so the desktop shows its name and icon for them.

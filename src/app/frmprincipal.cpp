@@ -16,7 +16,6 @@
 #include "preferences/listras.h"
 #include "reports/comandosrelatorio.h"
 #include "store/falhabanco.h"
-#include "store/lembretes.h"
 #include "store/modgeral.h"
 #include "tools/comandosferramentas.h"
 
@@ -207,9 +206,7 @@ void frmprincipal::montarcontroles()
     amarelo.setColor(QPalette::WindowText, Qt::black);
     m_estatus->setPalette(amarelo);
 
-    m_lista = new listalembretes(
-        {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")},
-        {px(1190), px(5090), px(1810)}, area);
+    m_lista = new listalembretes(visoes::cabecalhos(), {px(1190), px(5090), px(1810)}, area);
     m_lista->setObjectName(QStringLiteral("lstlista"));
     m_lista->setGeometry(0, px(915), px(8175), px(4935));
     m_lista->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
@@ -371,12 +368,7 @@ void frmprincipal::carregarlista()
 
     modgeral::conectarbanco();
     try {
-        if (v < 0 || v == visoes::todos)
-            lembretes::abrirtodos();
-        else if (v == visoes::hoje || v == visoes::amanha)
-            lembretes::abrirdia(visoes::primeirodia(v, hoje));
-        else
-            lembretes::abririntervalo(visoes::primeirodia(v, hoje), visoes::ultimodia(v, hoje));
+        visoes::abrir(v, hoje);
 
         conjuntoregistros& r = *modgeral::registros;
         const int id = r.indice(QStringLiteral("id"));

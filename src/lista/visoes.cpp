@@ -1,6 +1,7 @@
 #include "lista/visoes.h"
 
 #include "store/datas.h"
+#include "store/lembretes.h"
 
 namespace {
 
@@ -15,6 +16,11 @@ constexpr visoes::definicao tabela[visoes::quantidade] = {
 } // namespace
 
 namespace visoes {
+
+QStringList cabecalhos()
+{
+    return {QStringLiteral("Date"), QStringLiteral("Heading of the reminder"), QStringLiteral("Remaining days")};
+}
 
 const definicao& de(int v)
 {
@@ -68,6 +74,16 @@ QString estatus(int v, const QDate& dia)
     default:
         return QString();
     }
+}
+
+void abrir(int v, const QDate& dia)
+{
+    if (v < 0 || v >= quantidade || v == todos)
+        lembretes::abrirtodos();
+    else if (v == hoje || v == amanha)
+        lembretes::abrirdia(primeirodia(v, dia));
+    else
+        lembretes::abririntervalo(primeirodia(v, dia), ultimodia(v, dia));
 }
 
 } // namespace visoes

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The five views of the main list: what each writes to the settings, what it matches, and what it shows.
 namespace visoes {
@@ -20,11 +21,19 @@ const definicao& de(int v);
 // The view matching a stored "Exibir" value, letter case ignored; -1 for any other value.
 int porvalor(const QString& valor);
 
+// The main list's column headers, which its reports carry too.
+QStringList cabecalhos();
+
 // The status label text of a view on a given day.
 QString estatus(int v, const QDate& dia);
 
 // The first and last day a view shows (both included); todos has none.
 QDate primeirodia(int v, const QDate& dia);
 QDate ultimodia(int v, const QDate& dia);
+
+// Opens the view's rows in the store as the main list shows them (modgeral::registros), with the day counts
+// taken against dia. Any other value than the five (a setting edited from outside) shows every reminder.
+// Throws falhabanco.
+void abrir(int v, const QDate& dia);
 
 } // namespace visoes

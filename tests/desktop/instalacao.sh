@@ -23,6 +23,15 @@ verificar() {
     # Installed as the README says, the binary carries no symbols or debugging information.
     ! readelf -S "$raiz/bin/quopla" | grep -qE '\.(symtab|debug_info)\b' || falha "$raiz/bin/quopla is not stripped"
     grep -q '<svg' "$raiz/share/icons/hicolor/scalable/apps/$id.svg" || falha "no scalable icon"
+    local manual="$raiz/share/man/man1/quopla.1"
+    [ -s "$manual" ] || falha "no manual page"
+    # The page renders without a warning from the formatter, and its synopsis names every command of the program.
+    local avisos
+    avisos=$(LC_ALL=C.UTF-8 groff -man -ww -z "$manual" 2>&1) || falha "groff refused the manual page"
+    [ -z "$avisos" ] || falha "manual page: $avisos"
+    for comando in $("$raiz/bin/quopla" --help | sed -n 's/^  \([a-z]\+\) .*/\1/p'); do
+        grep -q "^\.B quopla $comando\$" "$manual" || falha "the manual page's synopsis lacks $comando"
+    done
     for t in 16 32 48 64 128 256; do
         local png="$raiz/share/icons/hicolor/${t}x${t}/apps/$id.png"
         [ -s "$png" ] || falha "no ${t}x${t} icon"

@@ -1,0 +1,400 @@
+// The command line benchmark: whole runs of the program against the engine's own shell and against libical
+// alone, on the list benchmark's reminder files.
+#include "gerador.h"
+#include "medicao.h"
+
+#include "lista/visoes.h"
+#include "platform/pastas.h"
+#include "store/datas.h"
+#include "store/falhabanco.h"
+#include "store/lembretes.h"
+#include "store/modgeral.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <cstdio>
+#include <libical/ical.h>
+#include <unistd.h>
+
+namespace {
+
+// The list benchmark's files, so that both share one cache.
+const QDate hojegerador(2026, 3, 15);
+constexpr quint64 sementepadrao = 20260315;
+
+void dizer(const QString& t)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(t));
+    std::fflush(stderr);
+}
+
+struct opcoes {
+    QString base;
+    qint64 nlista = 1000000;
+    qint64 ncalendario = 100000;
+    int repeticoes = 5;
+    quint64 semente = sementepadrao;
+};
+
+// A private installed copy of the program: beside a launcher, so that its reminders are those of the data folder
+// it is given.
+class instalacao {
+public:
+    explicit instalacao(const QString& base)
+    {
+        m_raiz = base + QStringLiteral("/terminal");
+        QDir(m_raiz).removeRecursively();
+        QDir().mkpath(m_raiz + QStringLiteral("/bin"));
+        QDir().mkpath(m_raiz + QStringLiteral("/share/applications"));
+        QDir().mkpath(m_raiz + QStringLiteral("/run"));
+        QFile::setPermissions(m_raiz + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile lancador(m_raiz + QStringLiteral("/share/applications/example.quopla.Quopla.desktop"));
+        if (lancador.open(QIODevice::WriteOnly))
+            lancador.write("[Desktop Entry]\n");
+        m_programa = m_raiz + QStringLiteral("/bin/quopla");
+        if (::link(QFile::encodeName(QStringLiteral(QUOPLA_PROGRAMA)).constData(),
+                   QFile::encodeName(m_programa).constData()) != 0)
+            QFile::copy(QStringLiteral(QUOPLA_PROGRAMA), m_programa);
+    }
+
+    // A data folder whose Quopla/Quopla is the given folder of reminders.
+    QString dados(const QString& pastabanco, const QString& nome) const
+    {
+        const QString casa = m_raiz + QStringLiteral("/casa-") + nome;
+        QDir(casa).removeRecursively();
+        QDir().mkpath(casa + QStringLiteral("/Quopla"));
+        QFile::link(pastabanco, casa + QStringLiteral("/Quopla/Quopla"));
+        return casa;
+    }
+
+    // Milliseconds of one whole run, from start to exit; false when it did not end well.
+    bool rodar(const QString& programa, const QStringList& argumentos, const QString& dados, double& ms,
+               QByteArray* saida = nullptr) const
+    {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            ambiente.remove(QLatin1String(v));
+        ambiente.insert(QStringLiteral("HOME"), m_raiz);
+        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados);
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), m_raiz + QStringLiteral("/config"));
+        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_raiz + QStringLiteral("/run"));
+        p.setProcessEnvironment(ambiente);
+        if (!saida)
+            p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(programa.isEmpty() ? m_programa : programa, argumentos);
+        if (!p.waitForFinished(900000))
+            p.kill();
+        ms = double(t.nsecsElapsed()) / 1e6;
+        if (saida)
+            *saida = p.readAllStandardOutput();
+        const QByteArray erros = p.readAllStandardError().trimmed();
+        if (!erros.isEmpty())
+            dizer(QStringLiteral("  %1 said: %2")
+                      .arg(QFileInfo(programa.isEmpty() ? m_programa : programa).fileName(),
+                           QString::fromLocal8Bit(erros).left(400)));
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QString raiz() const { return m_raiz; }
+
+private:
+    QString m_raiz;
+    QString m_programa;
+};
+
+struct eventolido {
+    QByteArray uid;
+    icaltimetype dia;
+    QByteArray titulo;
+    QByteArray descricao;
+};
+
+// The events of a calendar file, read once, untimed, for the floors to write and store.
+QList<eventolido> lereventos(const QByteArray& texto)
+{
+    QList<eventolido> lista;
+    icalcomponent* raiz = icalparser_parse_string(texto.constData());
+    for (icalcomponent* c = icalcomponent_get_first_component(raiz, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(raiz, ICAL_VEVENT_COMPONENT)) {
+        const char* d = icalcomponent_get_description(c);
+        lista.append({icalcomponent_get_uid(c), icalcomponent_get_dtstart(c), icalcomponent_get_summary(c),
+                      d ? QByteArray(d) : QByteArray()});
+    }
+    icalcomponent_free(raiz);
+    return lista;
+}
+
+// libical alone writing the calendar: one component per event, serialised and written into a new file.
+void escrevercomlibical(const QList<eventolido>& eventos, const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    icalcomponent* cal = icalcomponent_new_vcalendar();
+    icalcomponent_add_property(cal, icalproperty_new_version("2.0"));
+    icalcomponent_add_property(cal, icalproperty_new_prodid("-//bench//bench//EN"));
+    char* vazio = icalcomponent_as_ical_string_r(cal);
+    QByteArray cabeca(vazio);
+    std::free(vazio);
+    icalcomponent_free(cal);
+    const qsizetype corte = cabeca.lastIndexOf("END:VCALENDAR");
+    QByteArray pedaco = cabeca.left(corte);
+    const icaltimetype agora = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
+    for (const eventolido& e : eventos) {
+        icalcomponent* v = icalcomponent_new_vevent();
+        icalcomponent_add_property(v, icalproperty_new_uid(e.uid.constData()));
+        icalcomponent_add_property(v, icalproperty_new_dtstamp(agora));
+        icalcomponent_add_property(v, icalproperty_new_dtstart(e.dia));
+        icalcomponent_add_property(v, icalproperty_new_summary(e.titulo.constData()));
+        if (!e.descricao.isEmpty())
+            icalcomponent_add_property(v, icalproperty_new_description(e.descricao.constData()));
+        char* s = icalcomponent_as_ical_string_r(v);
+        pedaco += s;
+        std::free(s);
+        icalcomponent_free(v);
+        if (pedaco.size() >= (1 << 20)) {
+            f.write(pedaco);
+            pedaco.clear();
+        }
+    }
+    pedaco += cabeca.mid(corte);
+    f.write(pedaco);
+}
+
+// The store's own insert of the same reminders into a new file, in one transaction.
+bool inserirnoarmazenamento(const QList<eventolido>& eventos, const QString& pasta)
+{
+    QDir(pasta).removeRecursively();
+    QDir().mkpath(pasta);
+    pastas::definirprograma(pasta);
+    modgeral::conectarbanco();
+    bool ok = false;
+    {
+        QSqlDatabase banco = modgeral::conexao();
+        ok = banco.isOpen() && banco.transaction();
+        try {
+            for (const eventolido& e : eventos) {
+                if (!ok)
+                    break;
+                QString descricao = QString::fromUtf8(e.descricao);
+                descricao.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+                lembretes::adicionar(lembrete{datas::textoarmazenado(QDate(e.dia.year, e.dia.month, e.dia.day)),
+                                              QString::fromUtf8(e.titulo), descricao});
+            }
+        } catch (const falhabanco&) {
+            ok = false;
+        }
+        ok = ok && banco.commit();
+    }
+    modgeral::liberar();
+    pastas::definirprograma(QString());
+    return ok;
+}
+
+class bancada {
+public:
+    explicit bancada(opcoes o) : m_o(std::move(o)), m_inst(m_o.base) {}
+    int executar();
+
+private:
+    void medirlista(const QString& pasta);
+    void medircalendario(const QString& pasta);
+    void imprimir() const;
+
+    opcoes m_o;
+    instalacao m_inst;
+    QList<medicao> m_tabela;
+};
+
+void bancada::medirlista(const QString& pasta)
+{
+    const QString dados = m_inst.dados(pasta, QStringLiteral("lista"));
+    const QString arquivo = pasta + QStringLiteral("/dados.mdb");
+    const QDate hoje = QDate::currentDate();
+    struct caso {
+        int visao;
+        double meta;
+    };
+    for (const caso& c : {caso{visoes::setedias, 2.0}, caso{visoes::todos, 0}}) {
+        const QString nome = QLatin1String(visoes::de(c.visao).comparado);
+        // The view's statement as the store runs it, its days written in.
+        QString sql = QStringLiteral("SELECT id, data AS Data, titulo FROM lembrete");
+        if (c.visao == visoes::todos)
+            sql += QStringLiteral(" ORDER BY id");
+        else
+            sql += QStringLiteral(" WHERE data BETWEEN '%1' AND '%2'")
+                       .arg(datas::textoarmazenado(visoes::primeirodia(c.visao, hoje)),
+                            datas::textoarmazenado(visoes::ultimodia(c.visao, hoje)));
+        const QStringList sqlite3{QStringLiteral("-readonly"), arquivo, sql};
+        double ms = 0;
+        QByteArray linhas;
+        // Untimed: the first run of a day checks the file and takes the daily backup; the caches warm up.
+        if (!m_inst.rodar(QString(), {QStringLiteral("list"), nome}, dados, ms) ||
+            !m_inst.rodar(QStringLiteral("sqlite3"), sqlite3, dados, ms, &linhas)) {
+            dizer(QStringLiteral("the %1 runs failed").arg(nome));
+            continue;
+        }
+        QList<double> nosso;
+        QList<double> piso;
+        for (int i = 0; i < m_o.repeticoes; ++i) {
+            if (m_inst.rodar(QString(), {QStringLiteral("list"), nome}, dados, ms))
+                nosso.append(ms);
+            if (m_inst.rodar(QStringLiteral("sqlite3"), sqlite3, dados, ms))
+                piso.append(ms);
+        }
+        m_tabela.append({m_o.nlista, QStringLiteral("quopla list %1, whole process").arg(nome), linhas.count('\n'),
+                         mediana(nosso), mediana(piso), QStringLiteral("sqlite3 shell running the view's query"),
+                         c.meta});
+        dizer(QStringLiteral("list %1: %2 ms, sqlite3 %3 ms").arg(nome).arg(mediana(nosso)).arg(mediana(piso)));
+    }
+}
+
+void bancada::medircalendario(const QString& pasta)
+{
+    const qint64 n = m_o.ncalendario;
+    // The export writes identities into the file; it gets a copy of its own.
+    const QString copia = m_inst.raiz() + QStringLiteral("/exportacao");
+    QDir(copia).removeRecursively();
+    QDir().mkpath(copia);
+    QFile::copy(pasta + QStringLiteral("/dados.mdb"), copia + QStringLiteral("/dados.mdb"));
+    const QString dados = m_inst.dados(copia, QStringLiteral("exportacao"));
+    const QString ics = m_inst.raiz() + QStringLiteral("/lembretes.ics");
+    const QString icspiso = m_inst.raiz() + QStringLiteral("/piso.ics");
+
+    double primeira = 0;
+    if (!m_inst.rodar(QString(), {QStringLiteral("export"), ics}, dados, primeira)) {
+        dizer(QStringLiteral("the first export failed"));
+        return;
+    }
+    QFile f(ics);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray texto = f.readAll();
+    f.close();
+    const QList<eventolido> eventos = lereventos(texto);
+
+    QList<double> exportar, escrever, importar, reimportar, ler, inserir;
+    double ms = 0;
+    for (int i = 0; i < m_o.repeticoes; ++i) {
+        QFile::remove(ics);
+        if (m_inst.rodar(QString(), {QStringLiteral("export"), ics}, dados, ms))
+            exportar.append(ms);
+        QFile::remove(icspiso);
+        escrever.append(cronometrar([&] { escrevercomlibical(eventos, icspiso); }));
+
+        const QString nova = m_inst.raiz() + QStringLiteral("/importacao");
+        QDir(nova).removeRecursively();
+        QDir().mkpath(nova);
+        const QString dadosnova = m_inst.dados(nova, QStringLiteral("importacao"));
+        if (m_inst.rodar(QString(), {QStringLiteral("import"), ics}, dadosnova, ms))
+            importar.append(ms);
+        if (m_inst.rodar(QString(), {QStringLiteral("import"), ics}, dadosnova, ms))
+            reimportar.append(ms);
+        ler.append(cronometrar([&] {
+            icalcomponent* c = icalparser_parse_string(texto.constData());
+            icalcomponent_free(c);
+        }));
+        bool ok = true;
+        inserir.append(
+            cronometrar([&] { ok = inserirnoarmazenamento(eventos, m_inst.raiz() + QStringLiteral("/piso")); }));
+        if (!ok)
+            dizer(QStringLiteral("the store's insert failed"));
+    }
+    const double pisoimportar = mediana(ler) + mediana(inserir);
+    m_tabela.append({n, QStringLiteral("quopla export, first (every reminder gets its UID)"), eventos.size(), primeira,
+                     mediana(escrever), QStringLiteral("libical writing the same calendar, in process"), 0});
+    m_tabela.append({n, QStringLiteral("quopla export, whole process"), eventos.size(), mediana(exportar),
+                     mediana(escrever), QStringLiteral("libical writing the same calendar, in process"), 0});
+    m_tabela.append({n, QStringLiteral("quopla import into an empty store, whole process"), eventos.size(),
+                     mediana(importar), pisoimportar,
+                     QStringLiteral("libical parsing the file (%1 ms) + the store's insert of the same reminders "
+                                    "(%2 ms), in process")
+                         .arg(mediana(ler), 0, 'f', 1)
+                         .arg(mediana(inserir), 0, 'f', 1),
+                     2.0});
+    m_tabela.append({n, QStringLiteral("quopla import again (all already present), whole process"), eventos.size(),
+                     mediana(reimportar), pisoimportar, QStringLiteral("the same floor"), 0});
+}
+
+void bancada::imprimir() const
+{
+    std::printf("\nQuopla command line benchmark: seed %llu, %d repetitions, today %s; medians in ms.\n",
+                static_cast<unsigned long long>(m_o.semente), m_o.repeticoes,
+                qPrintable(QDate::currentDate().toString(Qt::ISODate)));
+    double carga[3] = {0, 0, 0};
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &carga[0], &carga[1], &carga[2]) != 3)
+            carga[0] = -1;
+        std::fclose(f);
+    }
+    std::printf("Machine load (1/5/15 min) at the end: %.2f %.2f %.2f on %d cores.\n\n", carga[0], carga[1], carga[2],
+                QThread::idealThreadCount());
+    std::printf("| N | step | rows | median ms | floor ms | ratio | target | result | floor |\n");
+    std::printf("|---:|---|---:|---:|---:|---:|---:|---|---|\n");
+    for (const medicao& m : m_tabela) {
+        const double razao = m.pisoms > 0 ? m.ms / m.pisoms : 0;
+        const QString rz = m.pisoms > 0 ? QString::number(razao, 'f', 2) + QLatin1Char('x') : QStringLiteral("-");
+        const QString meta = m.meta > 0 ? QStringLiteral("<= %1x").arg(m.meta) : QStringLiteral("-");
+        const QString resultado =
+            m.meta > 0 ? (razao <= m.meta ? QStringLiteral("PASS") : QStringLiteral("FALLS SHORT")) : QString();
+        std::printf("| %lld | %s | %lld | %.1f | %s | %s | %s | %s | %s |\n", static_cast<long long>(m.n),
+                    qPrintable(m.passo), static_cast<long long>(m.linhas), m.ms,
+                    m.pisoms > 0 ? qPrintable(QString::number(m.pisoms, 'f', 1)) : "-", qPrintable(rz),
+                    qPrintable(meta), qPrintable(resultado), qPrintable(m.piso));
+    }
+    std::fflush(stdout);
+}
+
+int bancada::executar()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        dizer(QStringLiteral("the sqlite3 shell is missing (scripts/instalar-dependencias installs it)"));
+        return 1;
+    }
+    QString erro;
+    for (qint64 n : {m_o.nlista, m_o.ncalendario}) {
+        dizer(QStringLiteral("preparing %1 reminders (made once, then kept under %2)").arg(n).arg(m_o.base));
+        if (gerador::preparar(m_o.base, n, m_o.semente, hojegerador, erro).isEmpty()) {
+            dizer(QStringLiteral("cannot make the database: ") + erro);
+            return 1;
+        }
+    }
+    medirlista(gerador::preparar(m_o.base, m_o.nlista, m_o.semente, hojegerador, erro));
+    medircalendario(gerador::preparar(m_o.base, m_o.ncalendario, m_o.semente, hojegerador, erro));
+    imprimir();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication aplicacao(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quopla"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quopla"));
+    opcoes o;
+    o.base = QDir::currentPath() + QStringLiteral("/bench-dados");
+    const QStringList a = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < a.size(); i += 2) {
+        if (a[i] == QLatin1String("--base"))
+            o.base = QDir(a[i + 1]).absolutePath();
+        else if (a[i] == QLatin1String("--n-lista"))
+            o.nlista = a[i + 1].toLongLong();
+        else if (a[i] == QLatin1String("--n-calendario"))
+            o.ncalendario = a[i + 1].toLongLong();
+        else if (a[i] == QLatin1String("--repeticoes"))
+            o.repeticoes = a[i + 1].toInt();
+        else if (a[i] == QLatin1String("--semente"))
+            o.semente = a[i + 1].toULongLong();
+    }
+    QDir().mkpath(o.base);
+    bancada b(o);
+    return b.executar();
+}

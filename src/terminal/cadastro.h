@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace cadastro {
+
+// quopla add DATE HEADING [DESCRIPTION]: checks them as the editor does and prints the new reminder's key.
+int adicionar(const QStringList& argumentos);
+
+// quopla remove KEY: removes the reminder with the key that list --json shows.
+int remover(const QStringList& argumentos);
+
+// A date as the editor takes it (dd/mm/yyyy) or as yyyy-mm-dd; an invalid QDate for anything else.
+QDate lerdata(const QString& texto);
+
+} // namespace cadastro

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+namespace listagem {
+
+// quopla list [VIEW] [--json]: the rows of a view as the main list shows them, as the text report's table or
+// as JSON.
+int listar(const QStringList& argumentos);
+
+} // namespace listagem

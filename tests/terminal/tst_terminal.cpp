@@ -1,0 +1,729 @@
+// The program run from the command line, as a process: what it prints, what it stores, how it exits, and its
+// iCalendar files against a real calendar program. No display is given to it.
+#include "apoio/ambienteteste.h"
+
+#include "app/frmprincipal.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
+#include "lista/visoes.h"
+#include "platform/configuracoes.h"
+#include "platform/pastas.h"
+#include "reports/c_relatorios.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimeZone>
+#include <unistd.h>
+
+namespace {
+
+// The zone the program runs in: date-times of calendar files become dates there.
+constexpr auto zona = "America/Sao_Paulo";
+
+QDate hojenazona()
+{
+    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(zona)).date();
+}
+
+QByteArray lertudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool gravar(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The reminders of a file as "yyyy/mm/dd|heading|description", in key order.
+QStringList lembretesdoarquivo(const QString& arquivo)
+{
+    QStringList linhas;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitura"));
+        db.setDatabaseName(arquivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT data, titulo, descricao FROM lembrete ORDER BY id")))
+                while (q.next())
+                    linhas.append(q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +
+                                  q.value(2).toString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("leitura"));
+    return linhas;
+}
+
+struct resultado {
+    int codigo = -1;
+    QByteArray saida;
+    QByteArray erro;
+};
+
+// One user's world for the program: a private home whose data folder holds the reminder file.
+class casa {
+public:
+    explicit casa(const QString& programa) : m_programa(programa)
+    {
+        QDir().mkpath(pasta() + QStringLiteral("/run"));
+        QFile::setPermissions(pasta() + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir().mkpath(pasta() + QStringLiteral("/tmp"));
+        m_ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            m_ambiente.remove(QLatin1String(v));
+        m_ambiente.insert(QStringLiteral("HOME"), pasta());
+        m_ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), pasta() + QStringLiteral("/config"));
+        m_ambiente.insert(QStringLiteral("XDG_DATA_HOME"), pasta() + QStringLiteral("/dados"));
+        m_ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), pasta() + QStringLiteral("/run"));
+        m_ambiente.insert(QStringLiteral("TMPDIR"), pasta() + QStringLiteral("/tmp"));
+        m_ambiente.insert(QStringLiteral("TZ"), QLatin1String(zona));
+        m_ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    }
+
+    QString pasta() const { return m_pasta.path(); }
+    // Where an installed program keeps its reminders: the per-user data folder.
+    QString pastadados() const { return pasta() + QStringLiteral("/dados/Quopla/Quopla"); }
+    QString banco() const { return pastadados() + QStringLiteral("/dados.mdb"); }
+    QProcessEnvironment& ambiente() { return m_ambiente; }
+
+    resultado rodar(const QStringList& argumentos, const QByteArray& entrada = QByteArray()) const
+    {
+        return executar(m_programa, argumentos, entrada);
+    }
+
+    resultado executar(const QString& programa, const QStringList& argumentos,
+                       const QByteArray& entrada = QByteArray()) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_ambiente);
+        p.setWorkingDirectory(pasta());
+        p.start(programa, argumentos);
+        resultado r;
+        if (!p.waitForStarted(10000))
+            return r;
+        p.write(entrada);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.saida = p.readAllStandardOutput();
+        r.erro = p.readAllStandardError();
+        return r;
+    }
+
+    // Adds through the program; the new key, or 0.
+    qint64 adicionar(const QDate& dia, const QString& titulo, const QString& descricao = QString()) const
+    {
+        QStringList a{QStringLiteral("add"), dia.toString(u"dd/MM/yyyy"), titulo};
+        if (!descricao.isNull())
+            a.append(descricao);
+        const resultado r = rodar(a);
+        return r.codigo == 0 ? r.saida.trimmed().toLongLong() : 0;
+    }
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_programa;
+    QProcessEnvironment m_ambiente;
+};
+
+QString mostrar(const resultado& r)
+{
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3")
+        .arg(r.codigo)
+        .arg(QString::fromUtf8(r.saida), QString::fromUtf8(r.erro));
+}
+
+// The calendar program's own listing of its all-day items from one day to another, as "yyyy/mm/dd|heading".
+QStringList listacalcurse(const casa& c, const QString& pasta, const QDate& de, const QDate& ate)
+{
+    const resultado r = c.executar(QStringLiteral("calcurse"),
+                                   {QStringLiteral("-D"), pasta, QStringLiteral("--read-only"), QStringLiteral("-Q"),
+                                    QStringLiteral("--filter-type"), QStringLiteral("cal"),
+                                    QStringLiteral("--input-datefmt"), QStringLiteral("4"), QStringLiteral("--from"),
+                                    de.toString(Qt::ISODate), QStringLiteral("--to"), ate.toString(Qt::ISODate)});
+    QStringList itens;
+    static const QRegularExpression cabecalho(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d\\d):$"));
+    QDate dia;
+    for (const QString& linha : QString::fromUtf8(r.saida).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = cabecalho.match(linha);
+        if (m.hasMatch())
+            dia = QDate(2000 + m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+        else if (linha.startsWith(QLatin1String(" * ")))
+            itens.append(dia.toString(u"yyyy/MM/dd") + QLatin1Char('|') + linha.mid(3));
+    }
+    return itens;
+}
+
+QStringList semdescricao(const QStringList& lembretes)
+{
+    QStringList r;
+    for (const QString& l : lembretes)
+        r.append(l.section(QLatin1Char('|'), 0, 1));
+    return r;
+}
+
+QStringList ordenada(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+} // namespace
+
+class tst_terminal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The program as installed: beside its launcher, so its reminders live in each test's data folder and
+        // never beside the build.
+        QVERIFY(m_instalado.isValid());
+        const QString bin = m_instalado.path() + QStringLiteral("/bin");
+        const QString lancadores = m_instalado.path() + QStringLiteral("/share/applications");
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(lancadores));
+        QVERIFY(gravar(lancadores + QStringLiteral("/example.quopla.Quopla.desktop"), "[Desktop Entry]\n"));
+        m_programa = bin + QStringLiteral("/quopla");
+        if (::link(QFile::encodeName(QStringLiteral(QUOPLA_PROGRAMA)).constData(),
+                   QFile::encodeName(m_programa).constData()) != 0)
+            QVERIFY(QFile::copy(QStringLiteral(QUOPLA_PROGRAMA), m_programa));
+        QVERIFY(QTimeZone(zona).isValid());
+    }
+
+    void ajudaeversao_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("saida"); // a text the standard output holds
+        QTest::addColumn<QString>("erro");  // a text the standard error holds
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "import FILE"
+                                << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "list [todos|hoje|amanha|7dias|15dias]"
+                            << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "quopla 1.0"
+                                   << "";
+        QTest::newRow("list --help") << QStringList{"list", "--help"} << 0 << "--json"
+                                     << "";
+        QTest::newRow("add --help") << QStringList{"add", "--help"} << 0 << "dd/mm/yyyy"
+                                    << "";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << ""
+                                         << "unknown command 'frobnicate'";
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
+                                        << "unknown option";
+        QTest::newRow("unknown option of a command") << QStringList{"list", "--csv"} << 2 << ""
+                                                     << "Unknown option 'csv'";
+        QTest::newRow("add without a heading") << QStringList{"add", "20/03/2026"} << 2 << ""
+                                               << "missing arguments";
+        QTest::newRow("remove with two keys") << QStringList{"remove", "1", "2"} << 2 << ""
+                                              << "too many arguments";
+    }
+
+    void ajudaeversao()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, codigo);
+        QFETCH(QString, saida);
+        QFETCH(QString, erro);
+        casa c(m_programa);
+        const resultado r = c.rodar(argumentos);
+        QVERIFY2(r.codigo == codigo, qPrintable(mostrar(r)));
+        QVERIFY2(QString::fromUtf8(r.saida).contains(saida), qPrintable(mostrar(r)));
+        QVERIFY2(QString::fromUtf8(r.erro).contains(erro), qPrintable(mostrar(r)));
+        // Asking for help or the version, or a usage error, never creates a reminder file.
+        QVERIFY(!QFileInfo::exists(c.banco()));
+    }
+
+    // Each view lists exactly the rows the main window lists, in the same order and with the same day counts,
+    // as the text report's table; --json gives the same rows with their keys and descriptions.
+    void listaigualajanela_data()
+    {
+        QTest::addColumn<QString>("visao");
+        for (const char* v : {"todos", "hoje", "amanha", "7dias", "15dias"})
+            QTest::newRow(v) << QString::fromLatin1(v);
+    }
+
+    void listaigualajanela()
+    {
+        QFETCH(QString, visao);
+        casa c(m_programa);
+        // Added out of date order, two on one day, around today: each view takes in some and leaves others.
+        const QList<std::pair<int, QString>> lembretes = {
+            {8, QStringLiteral("Oito dias")},
+            {0, QStringLiteral("Hoje: café ☕ com a Zoë")},
+            {-1, QStringLiteral("Ontem")},
+            {15, QStringLiteral("Quinze")},
+            {1, QStringLiteral("Amanhã 'prazo' 50%")},
+            {7, QStringLiteral("Sete dias")},
+            {16, QStringLiteral("Dezesseis")},
+            {0, QStringLiteral("Hoje outra vez")},
+            {-400, QStringLiteral("Ano passado")},
+        };
+        QDate hoje;
+        for (int tentativa = 0; tentativa < 2; ++tentativa) {
+            // Today is the real date: a run that straddles midnight is made again.
+            hoje = hojenazona();
+            QHash<qint64, QString> descricoes;
+            for (const auto& [dias, titulo] : lembretes) {
+                const QString descricao = titulo + QStringLiteral("\nsegunda linha");
+                const qint64 chave = c.adicionar(hoje.addDays(dias), titulo, descricao);
+                QVERIFY(chave > 0);
+                descricoes.insert(chave, titulo + QStringLiteral("\r\nsegunda linha"));
+            }
+            const resultado tabela = c.rodar({QStringLiteral("list"), visao});
+            const resultado json = c.rodar({QStringLiteral("list"), visao, QStringLiteral("--json")});
+            if (hojenazona() != hoje) {
+                QVERIFY(QFile::remove(c.banco()));
+                continue;
+            }
+            QVERIFY2(tabela.codigo == 0 && tabela.erro.isEmpty(), qPrintable(mostrar(tabela)));
+            QVERIFY2(json.codigo == 0 && json.erro.isEmpty(), qPrintable(mostrar(json)));
+
+            // The main window on the same file and the same day, under the same view.
+            ambienteteste amb(hoje);
+            pastas::definirprograma(c.pastadados());
+            configuracoes::gravar(QStringLiteral("Preferencias"), QStringLiteral("Exibir"), visao);
+            frmprincipal* principal = amb.abrirprincipal();
+            QVERIFY(principal);
+            const modelolista& modelo = *principal->lstlista()->modelo();
+            QVERIFY(modelo.linhas() > 0);
+            QByteArray esperado;
+            {
+                QBuffer buffer(&esperado);
+                QVERIFY(buffer.open(QIODevice::WriteOnly));
+                c_relatorios relatorio(&buffer);
+                QVERIFY(relatorio.Exportar_listaparaTXT(QString(), modelo, true));
+            }
+            esperado.replace("\r\n", "\n");
+            QCOMPARE(QString::fromUtf8(tabela.saida), QString::fromUtf8(esperado));
+
+            const QJsonArray linhas = QJsonDocument::fromJson(json.saida).array();
+            QCOMPARE(linhas.size(), modelo.linhas());
+            for (int i = 0; i < modelo.linhas(); ++i) {
+                const QJsonObject o = linhas[i].toObject();
+                const QDate dia = QDate::fromString(o.value(QStringLiteral("date")).toString(), Qt::ISODate);
+                QCOMPARE(o.value(QStringLiteral("key")).toInteger(), modelo.chave(i));
+                QCOMPARE(dia.toString(u"dd/MM/yyyy"), modelo.celula(i, 0));
+                QCOMPARE(o.value(QStringLiteral("heading")).toString(), modelo.celula(i, 1));
+                QCOMPARE(QString::number(o.value(QStringLiteral("remaining_days")).toInteger()) +
+                             QStringLiteral(" Days"),
+                         modelo.celula(i, 2));
+                QCOMPARE(o.value(QStringLiteral("description")).toString(), descricoes.value(modelo.chave(i)));
+            }
+            QVERIFY(amb.fecharjanelas());
+            pastas::definirprograma(QString());
+            return;
+        }
+        QFAIL("the date kept changing");
+    }
+
+    // An empty view prints nothing (the report writes no table for an empty list) and is no failure.
+    void listavazia()
+    {
+        casa c(m_programa);
+        const resultado r = c.rodar({QStringLiteral("list"), QStringLiteral("hoje")});
+        QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
+        QVERIFY(r.saida.isEmpty());
+        const resultado j = c.rodar({QStringLiteral("list"), QStringLiteral("--json")});
+        QVERIFY2(j.codigo == 0, qPrintable(mostrar(j)));
+        QCOMPARE(QJsonDocument::fromJson(j.saida).array().size(), 0);
+    }
+
+    void adicionar_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("armazenado"); // "data|titulo|descricao", empty when refused
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("dd/mm/yyyy") << QStringList{"20/03/2026", "Dentista"} << "2026/03/20|Dentista|"
+                                    << "";
+        QTest::newRow("yyyy-mm-dd") << QStringList{"2026-03-20", "Dentista", "às 10h"} << "2026/03/20|Dentista|às 10h"
+                                    << "";
+        QTest::newRow("one-digit day and month") << QStringList{"5/3/2026", "x"} << "2026/03/05|x|"
+                                                 << "";
+        QTest::newRow("heading kept as typed")
+            << QStringList{"29/02/2028", "  O'Brien [50%] *?#  "} << "2028/02/29|  O'Brien [50%] *?#  |"
+            << "";
+        QTest::newRow("line breaks as the editor keeps them")
+            << QStringList{"20/03/2026", "x", "um\ndois"} << "2026/03/20|x|um\r\ndois"
+            << "";
+        QTest::newRow("empty date") << QStringList{"", "x"} << ""
+                                    << "The field date cannot be empty!";
+        QTest::newRow("blank date and heading") << QStringList{"  ", " "} << ""
+                                                << "The field date cannot be empty!";
+        QTest::newRow("blank heading") << QStringList{"20/03/2026", "   "} << ""
+                                       << "The field heading cannot be empty!";
+        QTest::newRow("no such day") << QStringList{"31/02/2026", "x"} << ""
+                                     << "The typed date is invalid!";
+        QTest::newRow("no such month") << QStringList{"2026-13-01", "x"} << ""
+                                       << "The typed date is invalid!";
+        QTest::newRow("not a date") << QStringList{"amanhã", "x"} << ""
+                                    << "The typed date is invalid!";
+        QTest::newRow("month first") << QStringList{"03/20/2026", "x"} << ""
+                                     << "The typed date is invalid!";
+    }
+
+    void adicionar()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, armazenado);
+        QFETCH(QString, erro);
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 1, 1), QStringLiteral("antes")) == 1);
+        const QByteArray antes = lertudo(c.banco());
+
+        const resultado r = c.rodar(QStringList{QStringLiteral("add")} + argumentos);
+        if (armazenado.isEmpty()) {
+            QVERIFY2(r.codigo == 2, qPrintable(mostrar(r)));
+            QCOMPARE(QString::fromUtf8(r.erro), QStringLiteral("quopla: ") + erro + QLatin1Char('\n'));
+            QVERIFY(r.saida.isEmpty());
+            QCOMPARE(lertudo(c.banco()), antes);
+        } else {
+            QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
+            QCOMPARE(r.saida, QByteArray("2\n"));
+            QCOMPARE(lembretesdoarquivo(c.banco()), (QStringList{QStringLiteral("2026/01/01|antes|"), armazenado}));
+        }
+    }
+
+    // remove takes the key list --json shows, and only that reminder goes, whatever its heading.
+    void remover()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("mesmo")) > 0);
+        QVERIFY(c.adicionar(QDate(2026, 3, 21), QStringLiteral("mesmo")) > 0);
+        QVERIFY(c.adicionar(QDate(2026, 3, 22), QStringLiteral("outro")) > 0);
+        const QJsonArray linhas =
+            QJsonDocument::fromJson(c.rodar({QStringLiteral("list"), QStringLiteral("--json")}).saida).array();
+        QCOMPARE(linhas.size(), 3);
+        const QString chave = QString::number(linhas[1].toObject().value(QStringLiteral("key")).toInteger());
+
+        const resultado r = c.rodar({QStringLiteral("remove"), chave});
+        QVERIFY2(r.codigo == 0 && r.saida.isEmpty() && r.erro.isEmpty(), qPrintable(mostrar(r)));
+        QCOMPARE(lembretesdoarquivo(c.banco()),
+                 (QStringList{QStringLiteral("2026/03/20|mesmo|"), QStringLiteral("2026/03/22|outro|")}));
+        // The same key again is now unknown.
+        const QByteArray antes = lertudo(c.banco());
+        const resultado outra = c.rodar({QStringLiteral("remove"), chave});
+        QVERIFY2(outra.codigo == 2, qPrintable(mostrar(outra)));
+        QCOMPARE(lertudo(c.banco()), antes);
+    }
+
+    // Every kind of bad input or failing file: the exit status, a message on standard error, and the reminder
+    // file exactly as it was.
+    void entradaruim_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("preparo"); // what is done to the store or the files first
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("erro");
+        const QString calendario = QStringLiteral("calendario.ics");
+        QTest::newRow("unknown view") << QStringList{"list", "semana"} << "" << 2 << "unknown view 'semana'";
+        QTest::newRow("two views") << QStringList{"list", "hoje", "amanha"} << "" << 2 << "too many arguments";
+        QTest::newRow("bad date") << QStringList{"add", "32/01/2026", "x"} << "" << 2 << "The typed date is invalid!";
+        QTest::newRow("blank heading") << QStringList{"add", "20/03/2026", "\t "} << "" << 2
+                                       << "The field heading cannot be empty!";
+        QTest::newRow("unknown key") << QStringList{"remove", "999"} << "" << 2 << "no reminder has the key 999";
+        QTest::newRow("key not a number") << QStringList{"remove", "um"} << "" << 2 << "'um' is not a reminder's key";
+        QTest::newRow("missing file") << QStringList{"import", "nada.ics"} << "" << 1 << "cannot read nada.ics";
+        QTest::newRow("file is a folder")
+            << QStringList{"import", "pasta.ics"} << "pasta" << 1 << "cannot read pasta.ics";
+        QTest::newRow("malformed file") << QStringList{"import", calendario} << "malformado" << 2 << "malformed";
+        QTest::newRow("cut-off file") << QStringList{"import", calendario} << "cortado" << 2 << "not an iCalendar file";
+        QTest::newRow("plain text") << QStringList{"import", calendario} << "texto" << 2 << "not an iCalendar file";
+        QTest::newRow("binary file") << QStringList{"import", calendario} << "binario" << 2 << "binary data";
+        QTest::newRow("not UTF-8") << QStringList{"import", calendario} << "latin1" << 2 << "not UTF-8";
+        QTest::newRow("no events") << QStringList{"import", calendario} << "semeventos" << 2
+                                   << "holds no event or to-do";
+        QTest::newRow("empty file") << QStringList{"import", calendario} << "vazio" << 2 << "not an iCalendar file";
+        QTest::newRow("export into a missing folder")
+            << QStringList{"export", "nao/existe.ics"} << "" << 1 << "cannot write nao/existe.ics";
+        // The store refuses a damaged file, one it cannot write (its journal cannot be made) and one it cannot
+        // make at all, whatever the command.
+        for (const char* estado : {"danificado", "semescrita", "sempasta"})
+            for (const QStringList& comando :
+                 {QStringList{"add", "20/03/2026", "x"}, QStringList{"import", calendario}, QStringList{"remove", "1"},
+                  QStringList{"list"}, QStringList{"export", "saida.ics"}})
+                QTest::newRow(qPrintable(QLatin1String(estado) + QStringLiteral(": ") + comando[0]))
+                    << comando << QString::fromLatin1(estado) << 1 << "banco de dados";
+    }
+
+    void entradaruim()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, preparo);
+        QFETCH(int, codigo);
+        QFETCH(QString, erro);
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("primeiro"), QStringLiteral("um")) == 1);
+        const QString calendario = c.pasta() + QStringLiteral("/calendario.ics");
+        const QByteArray valido = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\n"
+                                  "UID:a@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260321\r\n"
+                                  "SUMMARY:Novo\r\nEND:VEVENT\r\n";
+        QVERIFY(gravar(calendario, valido + "END:VCALENDAR\r\n"));
+
+        if (preparo == QLatin1String("pasta")) {
+            QVERIFY(QDir(c.pasta()).mkdir(QStringLiteral("pasta.ics")));
+        } else if (preparo == QLatin1String("malformado")) {
+            QVERIFY(gravar(calendario, valido + "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260322\r\nisto nao e uma "
+                                                "linha\r\nSUMMARY:Outro\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        } else if (preparo == QLatin1String("cortado")) {
+            QVERIFY(gravar(calendario, valido));
+        } else if (preparo == QLatin1String("texto")) {
+            QVERIFY(gravar(calendario, "20/03/2026 dentista\n21/03/2026 mercado\n"));
+        } else if (preparo == QLatin1String("binario")) {
+            QByteArray b(4096, '\0');
+            for (int i = 0; i < b.size(); ++i)
+                b[i] = char((i * 131 + 7) % 251);
+            QVERIFY(gravar(calendario, "BEGIN:VCALENDAR\r\n" + b));
+        } else if (preparo == QLatin1String("latin1")) {
+            QVERIFY(gravar(calendario, QByteArray(valido).replace("Novo", "Reuni\xe3o") + "END:VCALENDAR\r\n"));
+        } else if (preparo == QLatin1String("semeventos")) {
+            QVERIFY(gravar(calendario, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nEND:VCALENDAR\r\n"));
+        } else if (preparo == QLatin1String("vazio")) {
+            QVERIFY(gravar(calendario, QByteArray()));
+        } else if (preparo == QLatin1String("danificado")) {
+            // A fresh data folder holding a file with a page overwritten: no backup of today vouches for it.
+            casa outra(m_programa);
+            QByteArray muitos = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+            for (int i = 0; i < 60; ++i)
+                muitos += "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260320\r\nSUMMARY:r" + QByteArray::number(i) +
+                          "\r\nDESCRIPTION:" + QByteArray(600, 'd') + "\r\nEND:VEVENT\r\n";
+            QVERIFY(outra.rodar({QStringLiteral("import"), QStringLiteral("-")}, muitos + "END:VCALENDAR\r\n").codigo ==
+                    0);
+            QByteArray bytes = lertudo(outra.banco());
+            QVERIFY(bytes.size() > 8 * 4096);
+            bytes.replace(5 * 4096, 4096, QByteArray(4096, char(0x55)));
+            QVERIFY(QDir(c.pastadados()).removeRecursively() && QDir().mkpath(c.pastadados()));
+            QVERIFY(gravar(c.banco(), bytes));
+        } else if (preparo == QLatin1String("semescrita")) {
+            // As root no permission stops a write; a folder where the engine's journal must go does.
+            QVERIFY(QDir().mkpath(c.banco() + QStringLiteral("-journal")));
+        } else if (preparo == QLatin1String("sempasta")) {
+            // The data folder cannot be made: a file stands where it should be.
+            QVERIFY(QDir(c.pasta() + QStringLiteral("/dados")).removeRecursively());
+            QVERIFY(gravar(c.pasta() + QStringLiteral("/dados"), "not a folder"));
+        }
+        const QByteArray antes = lertudo(c.banco());
+
+        const resultado r = c.rodar(argumentos);
+        QVERIFY2(r.codigo == codigo, qPrintable(mostrar(r)));
+        QVERIFY2(QString::fromUtf8(r.erro).contains(erro), qPrintable(mostrar(r)));
+        QVERIFY2(r.erro.startsWith("quopla: "), qPrintable(mostrar(r)));
+        QCOMPARE(lertudo(c.banco()), antes);
+        QVERIFY(!QFileInfo::exists(c.pasta() + QStringLiteral("/saida.ics")));
+        QVERIFY(!QFileInfo::exists(c.pasta() + QStringLiteral("/nao")));
+    }
+
+    // A calendar in the style desktop programs write: time zones, date-times, a rule, folded lines, other
+    // scripts, to-dos. Importing it again adds nothing.
+    void importacalendariodesktop()
+    {
+        casa c(m_programa);
+        const QString arquivo = QFINDTESTDATA("dados/area-de-trabalho.ics");
+        QVERIFY(!arquivo.isEmpty());
+        const resultado r = c.rodar({QStringLiteral("import"), arquivo});
+        QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
+        QCOMPARE(QString::fromUtf8(r.saida), QStringLiteral("6 added, 0 already present, 2 skipped\n"
+                                                            "  2 recurring: only the first occurrence was added\n"
+                                                            "  1 skipped: a change to one occurrence of a recurring "
+                                                            "item\n"
+                                                            "  1 skipped: a to-do without a due date\n"));
+        const QStringList esperado{
+            // 02:30 in Berlin is 21:30 of the day before here.
+            QStringLiteral("2026/04/09|Reunião com a equipe de Málaga — café ☕|Pauta:\r\n1. orçamento, prazos; "
+                           "riscos\r\n2. próximos passos da mudança para o escritório novo"),
+            // 01:30 UTC is 22:30 of the day before here.
+            QStringLiteral("2026/05/01|Voo para Lisboa|"),
+            // Weekly from 5 January, which is excluded.
+            QStringLiteral("2026/01/12|Aula de piano|"),
+            QStringLiteral("2026/08/15|Aniversário da Zoë|"),
+            // A floating time keeps its own date.
+            QStringLiteral("2026/06/20|Festa junina|"),
+            QStringLiteral("2026/03/30|Declarar imposto de renda|Juntar recibos médicos"),
+        };
+        QCOMPARE(lembretesdoarquivo(c.banco()), esperado);
+
+        const QByteArray antes = lertudo(c.banco());
+        const resultado denovo = c.rodar({QStringLiteral("import"), arquivo});
+        QVERIFY2(denovo.codigo == 0, qPrintable(mostrar(denovo)));
+        QVERIFY2(denovo.saida.startsWith("0 added, 6 already present, 2 skipped\n"), qPrintable(mostrar(denovo)));
+        QCOMPARE(lembretesdoarquivo(c.banco()), esperado);
+        QCOMPARE(lertudo(c.banco()), antes);
+    }
+
+    // Each reminder keeps its UID from one export to the next, and an export of the program's own reminders
+    // imported again is already present, by UID even when a copy differs in its text.
+    void exportaeimporta()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("Conta de luz, água; gás"),
+                            QStringLiteral("R$ 35,90\nvence às 10h")) > 0);
+        QVERIFY(c.adicionar(QDate(2026, 12, 31), QStringLiteral("Réveillon 🎆")) > 0);
+        const QString primeiro = c.pasta() + QStringLiteral("/um.ics");
+        const QString segundo = c.pasta() + QStringLiteral("/dois.ics");
+        QCOMPARE(c.rodar({QStringLiteral("export"), primeiro}).codigo, 0);
+        QVERIFY(c.adicionar(QDate(2026, 6, 1), QStringLiteral("Depois")) > 0);
+        QCOMPARE(c.rodar({QStringLiteral("export"), segundo}).codigo, 0);
+        const resultado padrao = c.rodar({QStringLiteral("export")});
+        QCOMPARE(padrao.codigo, 0);
+
+        static const QRegularExpression uid(QStringLiteral("^UID:(.+)\r$"), QRegularExpression::MultilineOption);
+        const auto uids = [](const QByteArray& texto) {
+            QStringList l;
+            for (auto m = uid.globalMatch(QString::fromUtf8(texto)); m.hasNext();)
+                l.append(m.next().captured(1));
+            return l;
+        };
+        const QStringList antes = uids(lertudo(primeiro));
+        const QStringList depois = uids(lertudo(segundo));
+        QCOMPARE(antes.size(), 2);
+        QCOMPARE(depois.size(), 3);
+        QCOMPARE(depois.mid(0, 2), antes);
+        QVERIFY(!antes.contains(depois[2]));
+        QCOMPARE(uids(padrao.saida), depois);
+        const QString texto = QString::fromUtf8(lertudo(segundo));
+        QVERIFY(texto.startsWith(QLatin1String("BEGIN:VCALENDAR\r\n")));
+        QVERIFY(texto.contains(QLatin1String("DTSTART;VALUE=DATE:20260320\r\n")));
+        QVERIFY(texto.contains(QStringLiteral("SUMMARY:Conta de luz\\, água\\; gás\r\n")));
+        QVERIFY(texto.contains(QStringLiteral("DESCRIPTION:R$ 35\\,90\\nvence às 10h\r\n")));
+        QVERIFY(texto.contains(QLatin1String("DTSTAMP:")));
+
+        // The same reminders, and one of them retitled in the file: all already present.
+        QByteArray alterado = lertudo(segundo);
+        alterado.replace("SUMMARY:Depois", "SUMMARY:Depois (mudado)");
+        QVERIFY(gravar(segundo, alterado));
+        const QByteArray banco = lertudo(c.banco());
+        const resultado r = c.rodar({QStringLiteral("import"), segundo});
+        QVERIFY2(r.codigo == 0 && r.saida == "0 added, 3 already present, 0 skipped\n", qPrintable(mostrar(r)));
+        QCOMPARE(lertudo(c.banco()), banco);
+
+        // A removed reminder's key taken again by a new one does not inherit its UID.
+        const QJsonArray linhas =
+            QJsonDocument::fromJson(c.rodar({QStringLiteral("list"), QStringLiteral("--json")}).saida).array();
+        const QString ultima = QString::number(linhas.last().toObject().value(QStringLiteral("key")).toInteger());
+        QCOMPARE(c.rodar({QStringLiteral("remove"), ultima}).codigo, 0);
+        QCOMPARE(QString::number(c.adicionar(QDate(2026, 6, 2), QStringLiteral("Outro"))), ultima);
+        const QStringList terceiro = uids(c.rodar({QStringLiteral("export"), QStringLiteral("-")}).saida);
+        QCOMPARE(terceiro.size(), 3);
+        QCOMPARE(terceiro.mid(0, 2), antes);
+        QVERIFY(terceiro[2] != depois[2]);
+    }
+
+    // Into a real calendar program and back: calcurse imports the exported file and lists the same days with
+    // the same headings; what calcurse then exports (no UIDs) imported into a new store gives back the same
+    // reminders, and into the old one adds nothing.
+    void idaevoltacalcurse()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("calcurse")).isEmpty())
+            QSKIP("calcurse is not installed (scripts/instalar-dependencias installs it)");
+        casa c(m_programa);
+        const QList<std::tuple<QDate, QString, QString>> lembretes = {
+            {QDate(2026, 3, 20), QStringLiteral("Conta de luz, água; gás"), QStringLiteral("R$ 35,90\nvence às 10h")},
+            {QDate(2026, 3, 20), QStringLiteral("Dentista"), QString()},
+            {QDate(2026, 4, 1), QStringLiteral("Aniversário da avó — bolo 🎂"), QStringLiteral("Levar o presente")},
+            {QDate(2027, 1, 1), QStringLiteral("Ano novo: \"feriado\" \\ fim"), QString()},
+            {QDate(2026, 12, 31),
+             QStringLiteral("Um título bem comprido que passa de setenta e cinco bytes para que o iCalendar "
+                            "precise dobrar a linha em duas ou mais"),
+             QStringLiteral("Uma descrição também comprida, com vírgulas, ponto e vírgula; e acentos: é, ç, ã, õ, "
+                            "ü, para ser dobrada")},
+        };
+        for (const auto& [dia, titulo, descricao] : lembretes)
+            QVERIFY(c.adicionar(dia, titulo, descricao) > 0);
+        const QStringList originais = lembretesdoarquivo(c.banco());
+
+        const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
+        QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
+        const QString agenda = c.pasta() + QStringLiteral("/calcurse");
+        QVERIFY(QDir().mkpath(agenda));
+        const resultado importacao =
+            c.executar(QStringLiteral("calcurse"),
+                       {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
+        QVERIFY2(importacao.codigo == 0, qPrintable(mostrar(importacao)));
+        QCOMPARE(ordenada(listacalcurse(c, agenda, QDate(2026, 1, 1), QDate(2027, 12, 31))),
+                 ordenada(semdescricao(originais)));
+
+        const resultado exportacao =
+            c.executar(QStringLiteral("calcurse"), {QStringLiteral("-D"), agenda, QStringLiteral("-x")});
+        QVERIFY2(exportacao.codigo == 0, qPrintable(mostrar(exportacao)));
+        QVERIFY(!exportacao.saida.contains("UID:"));
+        const QString devolta = c.pasta() + QStringLiteral("/calcurse.ics");
+        QVERIFY(gravar(devolta, exportacao.saida));
+
+        casa nova(m_programa);
+        const resultado r = nova.rodar({QStringLiteral("import"), devolta});
+        QVERIFY2(r.codigo == 0 && r.saida == "5 added, 0 already present, 0 skipped\n", qPrintable(mostrar(r)));
+        QCOMPARE(ordenada(lembretesdoarquivo(nova.banco())), ordenada(originais));
+
+        const QByteArray banco = lertudo(c.banco());
+        const resultado mesmo = c.rodar({QStringLiteral("import"), devolta});
+        QVERIFY2(mesmo.codigo == 0 && mesmo.saida == "0 added, 5 already present, 0 skipped\n",
+                 qPrintable(mostrar(mesmo)));
+        QCOMPARE(lertudo(c.banco()), banco);
+    }
+
+    // Standard input as the calendar, and a failure mid-way through an import leaves nothing behind.
+    void importatudoounada()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("existente")) == 1);
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+        for (int i = 0; i < 50; ++i)
+            ics += QStringLiteral("BEGIN:VEVENT\r\nUID:%1@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:"
+                                  "202604%2\r\nSUMMARY:evento %1\r\nEND:VEVENT\r\n")
+                       .arg(i)
+                       .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                       .toUtf8();
+        ics += "END:VCALENDAR\r\n";
+
+        // The engine refuses the 30th row: the 29 before it go too.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gatilho"));
+            db.setDatabaseName(c.banco());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER recusar BEFORE INSERT ON lembrete WHEN "
+                                          "new.titulo = 'evento 29' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("gatilho"));
+        const QByteArray antes = lertudo(c.banco());
+        const resultado falha = c.rodar({QStringLiteral("import"), QStringLiteral("-")}, ics);
+        QVERIFY2(falha.codigo == 1 && falha.erro.contains("recusado") && falha.erro.contains("nothing was imported"),
+                 qPrintable(mostrar(falha)));
+        QCOMPARE(lertudo(c.banco()), antes);
+        QCOMPARE(lembretesdoarquivo(c.banco()), QStringList{QStringLiteral("2026/03/20|existente|")});
+    }
+
+private:
+    QTemporaryDir m_instalado;
+    QString m_programa;
+};
+
+int main(int argc, char* argv[])
+{
+    // The test's own idea of today, and the windows it opens, in the zone the program runs in.
+    qputenv("TZ", zona);
+    apoioteste::prepararprocesso();
+    QApplication app(argc, argv);
+    apoioteste::prepararaplicacao();
+    tst_terminal teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "tst_terminal.moc"
