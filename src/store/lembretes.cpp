@@ -139,6 +139,7 @@ void atualizar(qint64 chave, const lembrete& dados)
 
 void atualizar(qint64 chave, const lembretegravado& lido, const alteracoes& novos)
 {
+    modgeral::recusarsedanificado();
     QStringList atribuicoes;
     QVariantList valores;
     const auto mudar = [&](const char* coluna, const std::optional<QString>& valor) {
