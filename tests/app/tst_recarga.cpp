@@ -3,6 +3,7 @@
 #include "lista/listalembretes.h"
 #include "lista/modelolista.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -45,14 +46,17 @@ QString tst_recarga::gravarporfora(const QString& escritor)
         return m_amb->inserir(QDate(2026, 3, 20), QStringLiteral("from another connection"))
                    ? QStringLiteral("from another connection")
                    : QString();
-    // A second program adding one reminder through the store's own operations; its heading is "<tag>-0".
-    QProcess filho;
-    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    filho.start(QStringLiteral(GRAVADORFILHO),
-                {m_amb->pasta(), QStringLiteral("outro"), QStringLiteral("7"), QStringLiteral("1")});
-    if (!filho.waitForFinished(30000) || filho.exitCode() != 0)
+    // The command line, run from a copy of the program beside the window's reminder file, which it then uses.
+    const QString programa = m_amb->pasta() + QStringLiteral("/quopla");
+    if (!QFile::exists(programa) && !QFile::copy(QStringLiteral(QUOPLA_PROGRAMA), programa))
         return QString();
-    return filho.readAllStandardOutput().contains("\nC ") ? QStringLiteral("outro-0") : QString();
+    QProcess terminal;
+    terminal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    terminal.start(programa,
+                   {QStringLiteral("add"), QStringLiteral("20/03/2026"), QStringLiteral("from the terminal")});
+    if (!terminal.waitForFinished(30000) || terminal.exitStatus() != QProcess::NormalExit || terminal.exitCode() != 0)
+        return QString();
+    return QStringLiteral("from the terminal");
 }
 
 bool tst_recarga::sairevoltar(frmprincipal* janela, const QString& volta)
@@ -92,8 +96,10 @@ void tst_recarga::voltandoajanela_data()
                                                                   << "janela";
     QTest::newRow("another connection, back from another application") << "conexao"
                                                                        << "aplicativo";
-    QTest::newRow("another program, back from another application") << "processo"
-                                                                    << "aplicativo";
+    QTest::newRow("the command line, back from another window") << "terminal"
+                                                                << "janela";
+    QTest::newRow("the command line, back from another application") << "terminal"
+                                                                     << "aplicativo";
 }
 
 void tst_recarga::voltandoajanela()
