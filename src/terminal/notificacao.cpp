@@ -11,12 +11,24 @@
 #include "store/modgeral.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDate>
 #include <QVariantMap>
 
 namespace {
+
+// The notification of a day: a summary line and a body of one block per day with reminders, each heading on its
+// own line, in the order the store yields them; an empty body when neither day has any.
+struct aviso {
+    QString resumo;
+    QString corpo;
+    bool vazio() const { return corpo.isEmpty(); }
+    // What standard output shows: the summary, then the body.
+    QString texto() const { return resumo + QLatin1Char('\n') + corpo; }
+};
 
 const QString servico = QStringLiteral("org.freedesktop.Notifications");
 const QString caminho = QStringLiteral("/org/freedesktop/Notifications");
@@ -75,10 +87,7 @@ int mudarautoinicio(const QString& valor)
     return terminal::invalido;
 }
 
-} // namespace
-
-namespace notificacao {
-
+// Throws falhabanco.
 aviso avisode(const QDate& hoje)
 {
     const QDate amanha = hoje.addDays(1);
@@ -95,6 +104,8 @@ aviso avisode(const QDate& hoje)
     return a;
 }
 
+// Shows the notice through the desktop's notification service on the session bus. False, with the reason,
+// when there is no bus or no service on it.
 bool enviar(const aviso& a, QString& motivo)
 {
     QDBusConnection barramento = QDBusConnection::sessionBus();
@@ -119,6 +130,10 @@ bool enviar(const aviso& a, QString& motivo)
     }
     return true;
 }
+
+} // namespace
+
+namespace notificacao {
 
 int notificar(const QStringList& argumentos)
 {
