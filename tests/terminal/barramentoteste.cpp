@@ -3,6 +3,19 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace {
+
+// A test that dies leaves no bus or service behind.
+void morrercomopai(QProcess& p)
+{
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+} // namespace
+
 barramentoteste::~barramentoteste()
 {
     pararservico();
@@ -34,6 +47,7 @@ bool barramentoteste::iniciar()
                 .toUtf8());
     f.close();
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    morrercomopai(m_daemon);
     m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configuracao,
                                                    QStringLiteral("--print-address"), QStringLiteral("--nofork")});
     while (!m_daemon.canReadLine())
@@ -48,6 +62,7 @@ bool barramentoteste::iniciarservico(const QStringList& capacidades)
     pararservico();
     m_servico = std::make_unique<QProcess>();
     m_servico->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    morrercomopai(*m_servico);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_endereco);
     m_servico->setProcessEnvironment(ambiente);
