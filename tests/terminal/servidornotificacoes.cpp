@@ -36,11 +36,11 @@ public slots:
 
     void CloseNotification(uint) {}
 
-    QString GetServerInformation(QString& fornecedor, QString& versao, QString& especificacao)
+    QString GetServerInformation(QString& fornecedor, QString& versao, QString& versaoprotocolo)
     {
         fornecedor = QStringLiteral("Quopla tests");
         versao = QStringLiteral("1");
-        especificacao = QStringLiteral("1.2");
+        versaoprotocolo = QStringLiteral("1.2");
         return QStringLiteral("servidornotificacoes");
     }
 
