@@ -1,8 +1,10 @@
 // The list, the views, the start-up and the reports timed at 10,000, 100,000 and 1,000,000 reminders, each
 // against a floor measured in the same run: a raw forward-only read of exactly the rows the view shows.
 
+#include "editorbench.h"
 #include "gerador.h"
 #include "medicao.h"
+#include "veredicto.h"
 #ifdef QUOPLA_BENCH_RELATORIOS
 #include "relatoriosbench.h"
 #endif
@@ -133,7 +135,8 @@ frmprincipal* abrirjanela()
     return janela;
 }
 
-// The statement of a view as a plain reader writes it: the same three fields, the same bound days.
+// The statement of a view as a plain reader writes it: the same three fields, the same bound days, every view in
+// the order the reminders were added, as the list shows them.
 struct leitura {
     QString sql;
     QVariantList valores;
@@ -141,13 +144,14 @@ struct leitura {
 
 leitura leituradavisao(int v)
 {
-    const QString campos = QStringLiteral("SELECT id, data, titulo FROM lembrete");
+    const QString campos = QStringLiteral("SELECT rowid, data, titulo FROM lembrete");
+    const QString ordem = QStringLiteral(" ORDER BY rowid");
     if (v == visoes::todos)
-        return {campos + QStringLiteral(" ORDER BY id"), {}};
+        return {campos + ordem, {}};
     if (v == visoes::hoje || v == visoes::amanha)
-        return {campos + QStringLiteral(" WHERE data = ?"),
+        return {campos + QStringLiteral(" WHERE data = ?") + ordem,
                 {datas::textoarmazenado(visoes::primeirodia(v, hojebench))}};
-    return {campos + QStringLiteral(" WHERE data BETWEEN ? AND ?"),
+    return {campos + QStringLiteral(" WHERE data BETWEEN ? AND ?") + ordem,
             {datas::textoarmazenado(visoes::primeirodia(v, hojebench)),
              datas::textoarmazenado(visoes::ultimodia(v, hojebench))}};
 }
@@ -357,6 +361,8 @@ struct opcoes {
     int repeticoes = 5;
     int repeticoesprocesso = 3;
     bool sogerar = false;
+    bool soeditor = false;
+    bool relatar = false; // report only: a target falling short does not fail the run
     quint64 semente = sementepadrao;
 };
 
@@ -381,11 +387,6 @@ double processo(const opcoes& o, const QStringList& argumentos, QStringList& sai
 
 const char* nomesvisoes[] = {"todos", "hoje", "amanha", "7dias", "15dias"};
 
-struct verificacao {
-    QString texto;
-    bool ok;
-};
-
 class bancada {
 public:
     explicit bancada(opcoes o) : m_o(std::move(o)) {}
@@ -398,6 +399,8 @@ private:
     void medirmemoria(qint64 n, const QString& pasta, const QString& pastavazia);
     void instrumentar(qint64 n, frmprincipal& janela);
     void imprimir() const;
+    // Prints the table and the verdict; the exit status.
+    int concluir() const;
 
     opcoes m_o;
     QList<medicao> m_tabela;
@@ -691,6 +694,11 @@ void bancada::imprimir() const
 
 int bancada::executar()
 {
+    if (m_o.soeditor) {
+        if (!medireditor(m_o.base, m_o.repeticoes, m_tabela))
+            m_verificacoes.append({QStringLiteral("the editor showed each description whole"), false});
+        return concluir();
+    }
     QString erro;
     const QString vazia = gerador::preparar(m_o.base, 0, m_o.semente, hojebench, erro);
     if (vazia.isEmpty()) {
@@ -718,8 +726,24 @@ int bancada::executar()
         return 0;
     dizer(QStringLiteral("start-up on an empty reminder file"));
     medirarranque(0, vazia, {visoes::setedias});
+    dizer(QStringLiteral("opening long descriptions in the editor"));
+    if (!medireditor(m_o.base, m_o.repeticoes, m_tabela))
+        m_verificacoes.append({QStringLiteral("the editor showed each description whole"), false});
+    return concluir();
+}
+
+int bancada::concluir() const
+{
     imprimir();
-    return 0;
+    const veredicto v = julgar(m_tabela, m_verificacoes);
+    std::printf("\nSummary of the targets (ratio to the floor measured beside each line):\n");
+    for (const QString& l : v.linhas)
+        std::printf("%s\n", qPrintable(l));
+    if (!v.curtos.isEmpty())
+        std::printf("%s\n", m_o.relatar ? "Reported only (--relatar): the exit status stays 0."
+                                        : "Exit status 1 (--relatar reports without failing).");
+    std::fflush(stdout);
+    return v.curtos.isEmpty() || m_o.relatar ? 0 : 1;
 }
 
 } // namespace
@@ -745,6 +769,10 @@ int main(int argc, char* argv[])
             o.semente = QString::fromLocal8Bit(argv[++i]).toULongLong();
         else if (a == QLatin1String("--so-gerar"))
             o.sogerar = true;
+        else if (a == QLatin1String("--so-editor"))
+            o.soeditor = true;
+        else if (a == QLatin1String("--relatar"))
+            o.relatar = true;
         else if (a.startsWith(QLatin1String("--filho-")))
             modo = a;
         else
@@ -778,6 +806,9 @@ int main(int argc, char* argv[])
         return filhoperfil(resto.value(0), resto.value(1).toInt(), resto.value(2).toInt());
     if (modo == QLatin1String("--filho-memoria"))
         return filhomemoria(resto.value(0));
+    if (modo == QLatin1String("--filho-editor"))
+        sair(QString::number(
+            repetireditor(o.base, resto.value(0).toLongLong(), resto.value(1).toInt(), resto.value(2).toInt())));
 
     bancada b(o);
     return b.executar();

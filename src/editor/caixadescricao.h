@@ -13,8 +13,16 @@ public:
 
     QString Text() const;
     void setText(const QString& texto);
+    // Whether the text differs from the one last put in.
+    bool alterado() const;
+
+protected:
+    void insertFromMimeData(const QMimeData* fonte) override;
 
 private:
+    // Breaks lines anywhere when the text holds a run too long for word wrapping; substitui: the text replaces
+    // the box's whole content, so a plain one goes back to word wrapping.
+    void ajustarquebra(QStringView texto, bool substitui);
     // What the document holds, one '\n' for each line break.
     QString textoeditor() const;
 

@@ -1,19 +1,15 @@
 #include "editor/comandoslembrete.h"
 
-#include "editor/caixadescricao.h"
 #include "editor/frmlembretesys.h"
 #include "lista/janelaprincipal.h"
 #include "lista/listalembretes.h"
 #include "lista/modelolista.h"
-#include "platform/caixadata.h"
 #include "platform/formularios.h"
 #include "platform/mensagem.h"
-#include "store/datas.h"
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -68,6 +64,7 @@ void editar(janelaprincipal& principal)
     // Read the reminder before touching the editor, so a reminder removed since the list was loaded leaves the
     // editor as it was instead of opening it on empty fields.
     lembrete achado;
+    lembretegravado gravado;
     try {
         lembretes::abrirchave(chave);
         conjuntoregistros& r = *modgeral::registros;
@@ -77,6 +74,7 @@ void editar(janelaprincipal& principal)
             return;
         }
         achado = lembrete{textocampo(r, "Data"), textocampo(r, "titulo"), textocampo(r, "descricao")};
+        gravado = lembretes::gravadoatual();
         r.fechar();
     } catch (const falhabanco& e) {
         erro(principal, e.descricao());
@@ -87,11 +85,7 @@ void editar(janelaprincipal& principal)
     editor->setWindowTitle(frmlembretesys::legendaeditar());
     editor->cmdacao()->setText(frmlembretesys::legendaeditar());
     modgeral::consultaedicao = chave;
-    // A stored text that is no date is shown as it is, so the user sees it and can correct it.
-    const QDate dia = datas::lerarmazenado(achado.data);
-    editor->txtdata()->setText(dia.isValid() ? datas::textoexibicao(dia) : achado.data);
-    editor->txttitulo()->setText(achado.titulo);
-    editor->txtdesc()->setText(achado.descricao);
+    editor->preencher(achado, gravado);
 }
 
 void remover(janelaprincipal& principal)

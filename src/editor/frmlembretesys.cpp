@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSqlError>
 #include <QStyle>
+#include <limits>
 
 using formularios::px;
 
@@ -130,6 +131,8 @@ void frmlembretesys::montarcontroles()
     m_txttitulo = new QLineEdit(this);
     m_txttitulo->setObjectName(QStringLiteral("txttitulo"));
     m_txttitulo->setGeometry(px(3720), px(1200), px(4935), px(285));
+    // A heading of any length is shown and stored whole, not cut at the box's usual 32,767 characters.
+    m_txttitulo->setMaxLength(std::numeric_limits<int>::max());
     m_txttitulo->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
     m_txttitulo->setAccessibleName(QStringLiteral("Heading of the reminder:"));
     fundobranco(m_txttitulo);
@@ -198,6 +201,18 @@ lembrete frmlembretesys::dadosdigitados() const
                     m_txtdesc->Text()};
 }
 
+void frmlembretesys::preencher(const lembrete& textos, const lembretegravado& gravado)
+{
+    // A stored text that is no date is shown as it is, so the user sees it and can correct it.
+    const QDate dia = datas::lerarmazenado(textos.data);
+    m_datamostrada = dia.isValid() ? datas::textoexibicao(dia) : textos.data;
+    m_titulomostrado = textos.titulo;
+    m_gravado = gravado;
+    m_txtdata->setText(m_datamostrada);
+    m_txttitulo->setText(m_titulomostrado);
+    m_txtdesc->setText(textos.descricao);
+}
+
 void frmlembretesys::falha(const QString& titulo, const QString& descricao)
 {
     mensagem::mostrar(this, mensagem::Icone::Critico, titulo,
@@ -226,10 +241,19 @@ void frmlembretesys::editar()
 {
     try {
         modgeral::conectarbanco();
-        const lembrete dados = dadosdigitados();
-        // The row the Edit command opened, by its key: other reminders with the same title stay as they are.
+        // Only what the user changed is written: a field left alone keeps its stored bytes, even those another
+        // program wrote that are no valid text.
+        alteracoes novos;
+        if (m_txtdata->text() != m_datamostrada)
+            novos.data = datas::textoarmazenado(datas::lerexibicao(m_txtdata->text()));
+        if (m_txttitulo->text() != m_titulomostrado)
+            novos.titulo = m_txttitulo->text();
+        if (m_txtdesc->alterado())
+            novos.descricao = m_txtdesc->Text();
+        // The row the Edit command opened, by its key: other reminders with the same title stay as they are. If
+        // another window changed it meanwhile, its change is kept and this save refused.
         const qint64 chave = modgeral::consultaedicao;
-        numatransacao([&] { lembretes::atualizar(chave, dados); });
+        numatransacao([&] { lembretes::atualizar(chave, m_gravado, novos); });
         mensagem::mostrar(this, mensagem::Icone::Informacao, QStringLiteral("cadastrado"),
                           QStringLiteral("Successfully edited reminder!"));
         if (janelaprincipal* principal = janelaprincipal::principal())

@@ -29,7 +29,9 @@ public:
     QPushButton* cmdacao() const { return m_cmdacao; }
     QPushButton* cmdcancelar() const { return m_cmdcancelar; }
 
-protected:
+    // Fills the boxes with a stored reminder for editing (its date in stored form). A save then writes only the
+    // fields the user changed, and only over the reminder as gravado found it.
+    void preencher(const lembrete& textos, const lembretegravado& gravado);
 
 private:
     void montarcontroles();
@@ -48,4 +50,9 @@ private:
     caixadescricao* m_txtdesc = nullptr;
     QPushButton* m_cmdacao = nullptr;
     QPushButton* m_cmdcancelar = nullptr;
+
+    // The reminder under edit as the boxes received it.
+    lembretegravado m_gravado;
+    QString m_datamostrada;
+    QString m_titulomostrado;
 };

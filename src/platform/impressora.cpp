@@ -5,7 +5,8 @@
 
 namespace {
 std::function<std::unique_ptr<QPrinter>()> fabrica;
-}
+std::function<void(const impressora::linha&)> observador;
+} // namespace
 
 namespace impressora {
 
@@ -22,6 +23,17 @@ std::unique_ptr<QPrinter> padrao()
 void substituir(std::function<std::unique_ptr<QPrinter>()> f)
 {
     fabrica = std::move(f);
+}
+
+void observar(std::function<void(const linha&)> o)
+{
+    observador = std::move(o);
+}
+
+void anotar(const linha& l)
+{
+    if (observador)
+        observador(l);
 }
 
 } // namespace impressora

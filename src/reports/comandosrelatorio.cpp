@@ -224,6 +224,7 @@ public:
             m_pintor.drawText(0, base, rotulo);
         if (!valor.isEmpty())
             m_pintor.drawText(19 * medidas.averageCharWidth(), base, valor);
+        impressora::anotar({m_pintor.font().pointSize(), rotulo, valor});
         m_y += medidas.lineSpacing();
         return m_impressora.printerState() != QPrinter::Error;
     }

@@ -11,11 +11,12 @@ inline constexpr const char* criartabela =
     "CREATE TABLE IF NOT EXISTS lembrete (id INTEGER PRIMARY KEY, data TEXT, titulo TEXT, descricao TEXT)";
 
 // The views read the key, the date and the heading of a range of days. With the heading in the index they are
-// answered from the index alone, a few neighbouring pages, instead of one page of the table per reminder. The key
-// comes before the heading so that the reminders of a day keep the order they were added in.
+// answered from the index alone, a few neighbouring pages, instead of one page of the table per reminder; every
+// index entry carries the rowid, so it names no key column and fits a table of the three columns alone. Files made
+// earlier hold it as (data, id, titulo) under the same name, which serves the views as well.
 inline constexpr const char* indicedata = "ix_lembrete_datatitulo";
 inline constexpr const char* criarindice =
-    "CREATE INDEX IF NOT EXISTS ix_lembrete_datatitulo ON lembrete (data, id, titulo)";
+    "CREATE INDEX IF NOT EXISTS ix_lembrete_datatitulo ON lembrete (data, titulo)";
 // The date-only index of earlier files, which the one above replaces.
 inline constexpr const char* indiceantigo = "ix_lembrete_data";
 

@@ -53,6 +53,7 @@ namespace identidades {
 
 void preparar()
 {
+    modgeral::recusarsedanificado();
     QSqlQuery q(aberto());
     if (!q.exec(QLatin1String(criartabela)) || !q.exec(QLatin1String(criargatilho)))
         throw falhabanco(descricao(q.lastError()));

@@ -13,7 +13,8 @@
 namespace identidades {
 
 // Makes the table of identities, and the trigger that drops an identity with its reminder, when missing: a key
-// freed by a removal and taken again by a new reminder must not inherit the old one's identity.
+// freed by a removal and taken again by a new reminder must not inherit the old one's identity. Like every write,
+// refused once the file was found damaged.
 void preparar();
 
 // Every reminder with its description and identity (empty when it has none yet), in the order they were added:

@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr auto campos = "SELECT id, data AS Data, titulo FROM lembrete";
+// Every reminder is reached by its rowid: the program's own table makes it the "id" column, and a table holding
+// only the three columns, as another tool may write it, has one all the same.
+constexpr auto campos = "SELECT rowid AS id, data AS Data, titulo FROM lembrete";
 
 QString descricao(const QSqlError& erro)
 {
@@ -17,9 +19,11 @@ QString descricao(const QSqlError& erro)
     return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
 }
 
-void abrir(const QString& condicao, const QVariantList& valores, const QString& ordem = QString())
+// Rows come in the order they were added, whatever the view: the date index finds a view's rows and the engine
+// then puts them back in key order.
+void abrir(const QString& condicao, const QVariantList& valores)
 {
-    const QString sql = QLatin1String(campos) + condicao + ordem;
+    const QString sql = QLatin1String(campos) + condicao + QStringLiteral(" ORDER BY rowid");
     const QString contagem = QStringLiteral("SELECT count(*) FROM lembrete") + condicao;
     modgeral::registros.reset();
     modgeral::registros = std::make_unique<conjuntoregistros>(modgeral::conexao(), contagem, sql, valores);
@@ -43,6 +47,28 @@ int alterar(const QString& sql, const QVariantList& valores, qint64* chave = nul
     return q.numRowsAffected();
 }
 
+// Each field's type and bytes, as gravadoatual reads them and atualizar compares them.
+constexpr auto camposgravados = "typeof(data) AS tipodata, CAST(data AS BLOB) AS bytesdata, "
+                                "typeof(titulo) AS tipotitulo, CAST(titulo AS BLOB) AS bytestitulo, "
+                                "typeof(descricao) AS tipodescricao, CAST(descricao AS BLOB) AS bytesdescricao";
+constexpr auto mesmoscampos = " AND typeof(data) = ? AND CAST(data AS BLOB) IS ?"
+                              " AND typeof(titulo) = ? AND CAST(titulo AS BLOB) IS ?"
+                              " AND typeof(descricao) = ? AND CAST(descricao AS BLOB) IS ?";
+
+campogravado lercampo(const conjuntoregistros& r, const char* tipo, const char* bytes)
+{
+    campogravado c{r.campo(QLatin1String(tipo)).toString(), QByteArray()};
+    // An empty text reads as an empty blob, which must not bind as NULL.
+    if (c.tipo != QLatin1String("null"))
+        c.bytes = QByteArray("", 0) + r.campo(QLatin1String(bytes)).toByteArray();
+    return c;
+}
+
+void ligarcampo(QVariantList& valores, const campogravado& c)
+{
+    valores << c.tipo << (c.tipo == QLatin1String("null") ? QVariant(QMetaType::fromType<QByteArray>()) : c.bytes);
+}
+
 // A null QString binds as SQL NULL; the store keeps texts, so an untouched empty box is stored as "".
 QString texto(const QString& t)
 {
@@ -55,8 +81,7 @@ namespace lembretes {
 
 void abrirtodos()
 {
-    // In the order they were added: left to itself the engine would read the smaller date index instead.
-    abrir(QString(), {}, QStringLiteral(" ORDER BY id"));
+    abrir(QString(), {});
 }
 
 void abrirdia(const QDate& dia)
@@ -74,14 +99,23 @@ void abrirchave(qint64 chave)
 {
     modgeral::registros.reset();
     modgeral::registros = std::make_unique<conjuntoregistros>(
-        modgeral::conexao(), QStringLiteral("SELECT count(*) FROM lembrete WHERE id = ?"),
-        QStringLiteral("SELECT id, data AS Data, titulo, descricao FROM lembrete WHERE id = ?"), QVariantList{chave});
+        modgeral::conexao(), QStringLiteral("SELECT count(*) FROM lembrete WHERE rowid = ?"),
+        QStringLiteral("SELECT rowid AS id, data AS Data, titulo, descricao, ") + QLatin1String(camposgravados) +
+            QStringLiteral(" FROM lembrete WHERE rowid = ?"),
+        QVariantList{chave});
+}
+
+lembretegravado gravadoatual()
+{
+    const conjuntoregistros& r = *modgeral::registros;
+    return {lercampo(r, "tipodata", "bytesdata"), lercampo(r, "tipotitulo", "bytestitulo"),
+            lercampo(r, "tipodescricao", "bytesdescricao")};
 }
 
 void remover(qint64 chave)
 {
     modgeral::recusarsedanificado();
-    alterar(QStringLiteral("DELETE FROM lembrete WHERE id = ?"), {chave});
+    alterar(QStringLiteral("DELETE FROM lembrete WHERE rowid = ?"), {chave});
 }
 
 qint64 adicionar(const lembrete& novo)
@@ -96,10 +130,49 @@ qint64 adicionar(const lembrete& novo)
 void atualizar(qint64 chave, const lembrete& dados)
 {
     modgeral::recusarsedanificado();
-    const int linhas = alterar(QStringLiteral("UPDATE lembrete SET data = ?, titulo = ?, descricao = ? WHERE id = ?"),
-                               {texto(dados.data), texto(dados.titulo), texto(dados.descricao), chave});
+    const int linhas =
+        alterar(QStringLiteral("UPDATE lembrete SET data = ?, titulo = ?, descricao = ? WHERE rowid = ?"),
+                {texto(dados.data), texto(dados.titulo), texto(dados.descricao), chave});
     if (linhas != 1)
         throw falhabanco(QStringLiteral("the reminder no longer exists; it may have been removed"));
+}
+
+void atualizar(qint64 chave, const lembretegravado& lido, const alteracoes& novos)
+{
+    QStringList atribuicoes;
+    QVariantList valores;
+    const auto mudar = [&](const char* coluna, const std::optional<QString>& valor) {
+        if (valor) {
+            atribuicoes << QLatin1String(coluna) + QStringLiteral(" = ?");
+            valores << texto(*valor);
+        }
+    };
+    mudar("data", novos.data);
+    mudar("titulo", novos.titulo);
+    mudar("descricao", novos.descricao);
+    QVariantList condicao{chave};
+    ligarcampo(condicao, lido.data);
+    ligarcampo(condicao, lido.titulo);
+    ligarcampo(condicao, lido.descricao);
+    const QString onde = QStringLiteral(" WHERE rowid = ?") + QLatin1String(mesmoscampos);
+
+    int linhas = 0;
+    if (atribuicoes.isEmpty()) {
+        conjuntoregistros igual(modgeral::conexao(), QStringLiteral("SELECT count(*) FROM lembrete") + onde,
+                                QStringLiteral("SELECT rowid FROM lembrete") + onde, condicao);
+        linhas = int(igual.RecordCount());
+    } else {
+        linhas = alterar(QStringLiteral("UPDATE lembrete SET ") + atribuicoes.join(QStringLiteral(", ")) + onde,
+                         valores + condicao);
+    }
+    if (linhas == 1)
+        return;
+    conjuntoregistros existe(modgeral::conexao(), QStringLiteral("SELECT count(*) FROM lembrete WHERE rowid = ?"),
+                             QStringLiteral("SELECT rowid FROM lembrete WHERE rowid = ?"), {chave});
+    if (existe.RecordCount() == 0)
+        throw falhabanco(QStringLiteral("the reminder no longer exists; it may have been removed"));
+    throw falhabanco(QStringLiteral("the reminder was changed elsewhere since it was opened here; reopen it to see "
+                                    "the change, then edit it again"));
 }
 
 } // namespace lembretes

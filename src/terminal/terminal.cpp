@@ -132,6 +132,7 @@ bool abrirbanco()
 {
     mensagembanco.clear();
     modgeral::definirrelator([](const QString&, const QString& texto) { mensagembanco = texto; });
+    modgeral::definiraviso([](const QString&, const QString& texto) { erro(texto); });
     // Today's copy of the reminders, taken before this run can change them, as the window does at start.
     const QString falhacopia = copiaseguranca::diaria();
     modgeral::conectarbanco();

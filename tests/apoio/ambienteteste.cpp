@@ -120,7 +120,7 @@ QStringList ambienteteste::conteudo() const
     QStringList linhas;
     comconexao(banco(), [&](QSqlDatabase& db) {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT data, titulo, descricao FROM lembrete ORDER BY id")))
+        if (!q.exec(QStringLiteral("SELECT data, titulo, descricao FROM lembrete ORDER BY rowid")))
             return false;
         while (q.next())
             linhas.append(q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +

@@ -107,7 +107,8 @@ void tst_frmprincipal::cleanup()
 
 void tst_frmprincipal::inserirsemana(const QDate& hoje)
 {
-    for (int d : {-1, 0, 1, 7, 8, 15, 16})
+    // Out of date order, so that a list in date order shows.
+    for (int d : {8, -1, 15, 0, 16, 7, 1})
         amb->inserir(hoje.addDays(d), QStringLiteral("d%1").arg(d));
 }
 
@@ -220,13 +221,14 @@ void tst_frmprincipal::visoes_data()
     QTest::addColumn<QString>("gravado");
     QTest::addColumn<QString>("estatus");
     QTest::addColumn<QStringList>("esperadas");
-    // Today is 15/03/2026; each reminder is titled by its distance from today.
+    // Today is 15/03/2026; each reminder is titled by its distance from today. Every view lists its reminders in
+    // the order they were added.
     QTest::newRow("all") << "mnutodos"
                          << "Todos"
                          << "Info: Showing to all the reminders"
-                         << QStringList{"14/03/2026|d-1|-1 Days", "15/03/2026|d0|0 Days", "16/03/2026|d1|1 Days",
-                                        "22/03/2026|d7|7 Days",   "23/03/2026|d8|8 Days", "30/03/2026|d15|15 Days",
-                                        "31/03/2026|d16|16 Days"};
+                         << QStringList{"23/03/2026|d8|8 Days", "14/03/2026|d-1|-1 Days", "30/03/2026|d15|15 Days",
+                                        "15/03/2026|d0|0 Days", "31/03/2026|d16|16 Days", "22/03/2026|d7|7 Days",
+                                        "16/03/2026|d1|1 Days"};
     QTest::newRow("today") << "mnuhoje"
                            << "Hoje"
                            << "Info: Showing only reminders of today 15/03/2026" << QStringList{"15/03/2026|d0|0 Days"};
@@ -237,12 +239,12 @@ void tst_frmprincipal::visoes_data()
     QTest::newRow("7 days") << "mnu7dias"
                             << "7dias"
                             << "Info: Showing only reminders of up to 7 days between 15/03/2026 and 22/03/2026"
-                            << QStringList{"15/03/2026|d0|0 Days", "16/03/2026|d1|1 Days", "22/03/2026|d7|7 Days"};
+                            << QStringList{"15/03/2026|d0|0 Days", "22/03/2026|d7|7 Days", "16/03/2026|d1|1 Days"};
     QTest::newRow("15 days") << "mnu15dias"
                              << "15dias"
                              << "Info: Showing only reminders of up to 15 days between 15/03/2026 and 30/03/2026"
-                             << QStringList{"15/03/2026|d0|0 Days", "16/03/2026|d1|1 Days", "22/03/2026|d7|7 Days",
-                                            "23/03/2026|d8|8 Days", "30/03/2026|d15|15 Days"};
+                             << QStringList{"23/03/2026|d8|8 Days", "30/03/2026|d15|15 Days", "15/03/2026|d0|0 Days",
+                                            "22/03/2026|d7|7 Days", "16/03/2026|d1|1 Days"};
 }
 
 void tst_frmprincipal::visoes()
@@ -260,11 +262,7 @@ void tst_frmprincipal::visoes()
         QCOMPARE(marcados(p), QStringList{menu});
         QCOMPARE(visao(), gravado);
         QCOMPARE(p->lblestatus()->text(), estatus);
-        QStringList obtidas = linhas(p);
-        obtidas.sort(); // the store's natural order is its own; the sets must match
-        QStringList ordenadas = esperadas;
-        ordenadas.sort();
-        QCOMPARE(obtidas, ordenadas);
+        QCOMPARE(linhas(p), esperadas);
     }
 
     // The view is remembered: a new start opens with it.

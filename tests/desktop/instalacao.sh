@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build under a temporary prefix and under a packaging root, checks the launcher, the metadata and
-# the icons with the desktop's own validators, then starts the installed program and checks that its database
-# went to the per-user data folder, not beside the binary.
+# Installs the build, stripped as the README says, under a temporary prefix and under a packaging root, checks
+# the launcher, the metadata and the icons with the desktop's own validators, then starts the installed program
+# and checks that its database went to the per-user data folder, not beside the binary.
 set -euo pipefail
 build=$1
 id=example.quopla.Quopla
@@ -20,6 +20,8 @@ verificar() {
     appstreamcli validate --no-net "$raiz/share/metainfo/$id.metainfo.xml" || falha "appstreamcli validate"
     grep -q '^Exec=quopla$' "$raiz/share/applications/$id.desktop" || falha "launcher does not run quopla"
     [ -x "$raiz/bin/quopla" ] || falha "no binary in $raiz/bin"
+    # Installed as the README says, the binary carries no symbols or debugging information.
+    ! readelf -S "$raiz/bin/quopla" | grep -qE '\.(symtab|debug_info)\b' || falha "$raiz/bin/quopla is not stripped"
     grep -q '<svg' "$raiz/share/icons/hicolor/scalable/apps/$id.svg" || falha "no scalable icon"
     local manual="$raiz/share/man/man1/quopla.1"
     [ -s "$manual" ] || falha "no manual page"
@@ -37,9 +39,9 @@ verificar() {
     done
 }
 
-cmake --install "$build" --prefix "$tmp/prefixo" >/dev/null
+cmake --install "$build" --strip --prefix "$tmp/prefixo" >/dev/null
 verificar "$tmp/prefixo"
-DESTDIR="$tmp/pacote" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$tmp/pacote" cmake --install "$build" --strip --prefix /usr >/dev/null
 verificar "$tmp/pacote/usr"
 
 # A run of the installed copy, in a private home.

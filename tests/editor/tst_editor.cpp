@@ -4,6 +4,7 @@
 #include "lista/listalembretes.h"
 #include "lista/modelolista.h"
 #include "platform/formularios.h"
+#include "store/esquema.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -55,6 +56,32 @@ bool executar(const QString& arquivo, const QString& sql)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("lateral"));
     return ok;
+}
+
+// Each column of the reminders as its type and bytes in hex, "type:hex", one row a line, in the order added.
+QStringList bytesgravados(const QString& arquivo)
+{
+    QStringList linhas;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lateral"));
+        db.setDatabaseName(arquivo);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT typeof(data) || ':' || hex(data), typeof(titulo) || ':' || hex(titulo), "
+                                  "typeof(descricao) || ':' || hex(descricao) FROM lembrete ORDER BY rowid"));
+            while (q.next())
+                linhas.append(q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +
+                              q.value(2).toString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lateral"));
+    return linhas;
+}
+
+QString hex(const QString& texto)
+{
+    return QString::fromLatin1(texto.toUtf8().toHex().toUpper());
 }
 
 } // namespace
@@ -502,6 +529,10 @@ private slots:
         QCOMPARE(txtdata()->text(), QStringLiteral("01/04/2026"));
         QCOMPARE(txttitulo()->text(), QStringLiteral("Dentist"));
         QCOMPARE(txtdesc()->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), mostrado);
+        // Filled as loaded, not as typed: nothing to undo, the cursor at the start.
+        QVERIFY(!txtdesc()->document()->isUndoAvailable());
+        QVERIFY(!txtdesc()->document()->isModified());
+        QCOMPARE(txtdesc()->textCursor().position(), 0);
         digitar(txtdata(), QStringLiteral("2/4/2026"));
         QVERIFY(salvar());
         QCOMPARE(caixas(), QStringList{sucessoedit});
@@ -675,6 +706,188 @@ private slots:
         QCOMPARE(amb->conteudo(), antes);
         QVERIFY(editor() && editor()->isVisible());
         QCOMPARE(txttitulo()->text(), QStringLiteral("Changed"));
+    }
+
+    // A heading longer than a line box usually takes is shown and kept whole.
+    void titulolongo_data()
+    {
+        QTest::addColumn<bool>("edicao");
+        QTest::newRow("new") << false;
+        QTest::newRow("edit, only the date changed") << true;
+    }
+
+    void titulolongo()
+    {
+        QFETCH(bool, edicao);
+        QString longo;
+        for (int i = 0; longo.size() < 40000; ++i)
+            longo += QStringLiteral("heading %1 ").arg(i);
+        longo.truncate(40000);
+        if (edicao)
+            amb->inserir(QDate(2026, 4, 1), longo, QStringLiteral("d"));
+        QVERIFY(abrir());
+        if (edicao) {
+            QVERIFY(editarlinha(0));
+        } else {
+            QVERIFY(acionar(QStringLiteral("mnunovo")));
+            txttitulo()->setText(longo);
+        }
+        QCOMPARE(txttitulo()->text().size(), longo.size());
+        digitar(txtdata(), QStringLiteral("02/04/2026"));
+        QVERIFY(salvar());
+        QCOMPARE(caixas(), QStringList{edicao ? sucessoedit : sucessoadd});
+        QCOMPARE(amb->conteudo(), QStringList{QStringLiteral("2026/04/02|") + longo + QLatin1Char('|') +
+                                              (edicao ? QStringLiteral("d") : descinicial)});
+    }
+
+    // A save writes only the boxes the user changed: the others keep the bytes another program stored, even
+    // bytes that are no valid UTF-8 text.
+    void sosalteracoes_data()
+    {
+        QTest::addColumn<QString>("alterar"); // the box changed before saving, or "" for none
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("desc");
+        const QString data = QStringLiteral("text:") + hex(QStringLiteral("2026/04/01"));
+        const QString titulo = QStringLiteral("text:436166E9");         // "Caf" and a Latin-1 e-acute
+        const QString desc = QStringLiteral("text:6C696E6861FF0D0A32"); // a stray 0xFF, then CR LF
+        QTest::newRow("nothing changed") << "" << data << titulo << desc;
+        QTest::newRow("date changed") << "txtdata" << QString(QStringLiteral("text:") + hex("2026/04/02")) << titulo
+                                      << desc;
+        QTest::newRow("heading changed") << "txttitulo" << data << QString(QStringLiteral("text:") + hex("New"))
+                                         << desc;
+        QTest::newRow("description changed")
+            << "txtdesc" << data << titulo << QString(QStringLiteral("text:") + hex("typed"));
+        QTest::newRow("heading typed back as it was shown") << "txttitulo=" << data << titulo << desc;
+    }
+
+    void sosalteracoes()
+    {
+        QFETCH(QString, alterar);
+        QFETCH(QString, data);
+        QFETCH(QString, titulo);
+        QFETCH(QString, desc);
+        QVERIFY(executar(amb->banco(), QLatin1String(esquema::criartabela)));
+        QVERIFY(executar(amb->banco(), QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES "
+                                                      "('2026/04/01', CAST(x'436166E9' AS TEXT), "
+                                                      "CAST(x'6C696E6861FF0D0A32' AS TEXT))")));
+        QVERIFY(abrir());
+        QVERIFY(editarlinha(0));
+        if (alterar == QLatin1String("txtdata")) {
+            digitar(txtdata(), QStringLiteral("02/04/2026"));
+        } else if (alterar == QLatin1String("txttitulo")) {
+            digitar(txttitulo(), QStringLiteral("New"));
+        } else if (alterar == QLatin1String("txttitulo=")) {
+            const QString mostrado = txttitulo()->text();
+            digitar(txttitulo(), QStringLiteral("New"));
+            txttitulo()->selectAll();
+            txttitulo()->insert(mostrado); // as pasted: key clicks type no replacement character
+        } else if (alterar == QLatin1String("txtdesc")) {
+            txtdesc()->selectAll();
+            QTest::keyClicks(txtdesc(), QStringLiteral("typed"));
+        }
+        QVERIFY(salvar());
+        QCOMPARE(caixas(), QStringList{sucessoedit});
+        QCOMPARE(bytesgravados(amb->banco()), QStringList{data + QLatin1Char('|') + titulo + QLatin1Char('|') + desc});
+        QVERIFY(editorfechado());
+    }
+
+    // Another window changes the reminder while it is open here: this save writes nothing and says so, whatever
+    // either side changed.
+    void alteradoemoutrajanela_data()
+    {
+        QTest::addColumn<QString>("desc");  // the description as first stored
+        QTest::addColumn<QString>("outra"); // what the other window stores
+        QTest::addColumn<QString>("linha"); // the reminder afterwards
+        QTest::addColumn<bool>("alterardata");
+        QTest::newRow("description, then the date here") << "d"
+                                                         << "descricao = 'changed there'"
+                                                         << "2026/04/01|Dentist|changed there" << true;
+        QTest::newRow("date, then the date here") << "d"
+                                                  << "data = '2026/05/01'"
+                                                  << "2026/05/01|Dentist|d" << true;
+        QTest::newRow("heading, then the date here") << "d"
+                                                     << "titulo = 'Doctor'"
+                                                     << "2026/04/01|Doctor|d" << true;
+        QTest::newRow("description, nothing here") << "d"
+                                                   << "descricao = 'changed there'"
+                                                   << "2026/04/01|Dentist|changed there" << false;
+        // Without a declared type the column keeps a number as a number: only its type tells it from the text.
+        QTest::newRow("a number where the same text was") << "5"
+                                                          << "descricao = 5"
+                                                          << "2026/04/01|Dentist|5" << true;
+    }
+
+    void alteradoemoutrajanela()
+    {
+        QFETCH(QString, desc);
+        QFETCH(QString, outra);
+        QFETCH(QString, linha);
+        QFETCH(bool, alterardata);
+        QVERIFY(executar(amb->banco(), QStringLiteral("CREATE TABLE lembrete (data, titulo, descricao)")));
+        QVERIFY(executar(amb->banco(),
+                         QStringLiteral("INSERT INTO lembrete VALUES ('2026/04/01', 'Dentist', '%1')").arg(desc)));
+        QVERIFY(abrir());
+        QVERIFY(editarlinha(0));
+        QVERIFY(executar(amb->banco(), QStringLiteral("UPDATE lembrete SET ") + outra));
+        const QStringList antes = bytesgravados(amb->banco());
+        if (alterardata)
+            digitar(txtdata(), QStringLiteral("02/04/2026"));
+        QVERIFY(salvar());
+        QCOMPARE(caixas(), QStringList{QStringLiteral(
+                               "Critico|Erro|The following error occurred: the reminder was changed elsewhere since "
+                               "it was opened here; reopen it to see the change, then edit it again")});
+        QCOMPARE(bytesgravados(amb->banco()), antes);
+        QCOMPARE(amb->conteudo(), QStringList{linha});
+        QVERIFY(editor() && editor()->isVisible());
+    }
+
+    // A file whose table holds only the three columns, as another tool may write it: every view lists its
+    // reminders, and new, edit and remove work on it.
+    void tabelasemchave()
+    {
+        QVERIFY(executar(amb->banco(), QStringLiteral("CREATE TABLE lembrete (data, titulo, descricao)")));
+        QVERIFY(executar(amb->banco(), QStringLiteral("INSERT INTO lembrete VALUES ('2026/03/20', 'late', 'l'), "
+                                                      "('2026/03/15', 'today', 't'), ('2026/03/01', 'past', 'p'), "
+                                                      "('2026/03/16', 'tomorrow', NULL)")));
+        QVERIFY(abrir());
+        QVERIFY2(amb->caixas.isEmpty(), qPrintable(caixas().join(QLatin1Char('\n'))));
+        const QList<std::pair<const char*, QStringList>> visoes{
+            {"mnuhoje", {"15/03/2026|today|0 Days"}},
+            {"mnuamanha", {"16/03/2026|tomorrow|1 Days"}},
+            {"mnu7dias", {"20/03/2026|late|5 Days", "15/03/2026|today|0 Days", "16/03/2026|tomorrow|1 Days"}},
+            {"mnu15dias", {"20/03/2026|late|5 Days", "15/03/2026|today|0 Days", "16/03/2026|tomorrow|1 Days"}},
+            {"mnutodos",
+             {"20/03/2026|late|5 Days", "15/03/2026|today|0 Days", "01/03/2026|past|-14 Days",
+              "16/03/2026|tomorrow|1 Days"}}};
+        for (const auto& [menu, linhas] : visoes) {
+            QVERIFY(acionar(QLatin1String(menu)));
+            QCOMPARE(lista(), linhas);
+        }
+
+        QVERIFY(acionar(QStringLiteral("mnunovo")));
+        digitar(txttitulo(), QStringLiteral("new"));
+        QVERIFY(salvar());
+        QVERIFY(editorfechado());
+        // The reminder with no description at all: the save finds it as it was and leaves the description absent.
+        QVERIFY(editarlinha(3));
+        QCOMPARE(txttitulo()->text(), QStringLiteral("tomorrow"));
+        QCOMPARE(descricao(), QString());
+        digitar(txttitulo(), QStringLiteral("tomorrow, changed"));
+        QVERIFY(salvar());
+        QVERIFY(editorfechado());
+        amb->respostas.append(mensagem::Resposta::Sim);
+        principal->lstlista()->selecionarlinha(0);
+        QVERIFY(acionar(QStringLiteral("mnuremover")));
+        QCOMPARE(caixas(), (QStringList{sucessoadd, sucessoedit,
+                                        QStringLiteral("Pergunta|Remove|Are you sure that desire remove the "
+                                                       "reminder late?")}));
+        QCOMPARE(amb->conteudo(),
+                 (QStringList{"2026/03/15|today|t", "2026/03/01|past|p", "2026/03/16|tomorrow, changed|",
+                              QString("2026/03/15|new|" + descinicial)}));
+        QCOMPARE(bytesgravados(amb->banco())[2].section(QLatin1Char('|'), 2), QStringLiteral("null:"));
+        QCOMPARE(lista(), (QStringList{"15/03/2026|today|0 Days", "01/03/2026|past|-14 Days",
+                                       "16/03/2026|tomorrow, changed|1 Days", "15/03/2026|new|0 Days"}));
     }
 
     // The picked reminder is gone from the store before Edit: say so instead of opening empty fields.

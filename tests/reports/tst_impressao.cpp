@@ -4,13 +4,21 @@
 #include "platform/impressora.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <grp.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -80,12 +88,246 @@ QString horalonga()
     return QLocale().toString(QTime(10, 30), QLocale::LongFormat);
 }
 
+// A print scheduler of the test's own: configuration, spool, state, logs and socket in a temporary folder, and one
+// queue, its default, whose backend copies each job into a file there. The machine's own print service is never
+// asked anything, whether it runs or not.
+class escalonadorprivado {
+public:
+    escalonadorprivado()
+    {
+        m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+        // Should the test die on the way, its scheduler goes with it instead of outliving it.
+        m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+    }
+    ~escalonadorprivado()
+    {
+        parar();
+    }
+
+    QString pasta() const
+    {
+        return m_pasta.path();
+    }
+    // Where the scheduler listens; nothing listens there until iniciar succeeds or after parar.
+    QString soquete() const
+    {
+        return pasta() + QStringLiteral("/cups.sock");
+    }
+    // The file the queue's backend writes each job to.
+    QString trabalho() const
+    {
+        return pasta() + QStringLiteral("/trabalho.pdf");
+    }
+    bool rodando() const
+    {
+        return m_cupsd.state() == QProcess::Running;
+    }
+
+    // False with the reason when the scheduler does not run; ausente tells that CUPS is not installed at all.
+    bool iniciar(QString& motivo, bool& ausente);
+    void parar();
+
+private:
+    bool executar(const QString& programa, const QStringList& argumentos, QString& saida) const;
+    bool escrever(const QString& caminho, const QByteArray& texto) const;
+
+    QTemporaryDir m_pasta;
+    QProcess m_cupsd;
+    QString m_lpstat;
+};
+
+bool escalonadorprivado::executar(const QString& programa, const QStringList& argumentos, QString& saida) const
+{
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CUPS_SERVER"), soquete());
+    ambiente.insert(QStringLiteral("CUPS_SERVERROOT"), pasta() + QStringLiteral("/etc"));
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    const bool ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    saida = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return ok;
+}
+
+bool escalonadorprivado::escrever(const QString& caminho, const QByteArray& texto) const
+{
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size();
+}
+
+bool escalonadorprivado::iniciar(QString& motivo, bool& ausente)
+{
+    const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")};
+    const auto achar = [&](const QString& nome) {
+        const QString nopath = QStandardPaths::findExecutable(nome);
+        return nopath.isEmpty() ? QStandardPaths::findExecutable(nome, sbin) : nopath;
+    };
+    const QString cupsd = achar(QStringLiteral("cupsd"));
+    const QString lpadmin = achar(QStringLiteral("lpadmin"));
+    m_lpstat = achar(QStringLiteral("lpstat"));
+    const QDir servidor(QStringLiteral("/usr/lib/cups"));
+    ausente = cupsd.isEmpty() || lpadmin.isEmpty() || m_lpstat.isEmpty() || !servidor.exists();
+    if (ausente) {
+        motivo = QStringLiteral("CUPS is not installed (cupsd, lpadmin, lpstat and /usr/lib/cups are needed)");
+        return false;
+    }
+    if (!m_pasta.isValid()) {
+        motivo = QStringLiteral("no temporary folder");
+        return false;
+    }
+
+    const QString t = pasta();
+    for (const char* sub : {"etc", "spool", "cache", "state", "tmp", "log", "bin/backend"})
+        QDir().mkpath(t + QLatin1Char('/') + QLatin1String(sub));
+    ::chmod(QFile::encodeName(t + QStringLiteral("/tmp")).constData(), 01777);
+
+    // The scheduler's own programs, except the backends: the only backend it may run is the test's.
+    for (const QFileInfo& e : servidor.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (e.fileName() != QLatin1String("backend"))
+            QFile::link(e.absoluteFilePath(), t + QStringLiteral("/bin/") + e.fileName());
+    const QString backend = t + QStringLiteral("/bin/backend/captura");
+    // Called with no argument it lists its device; otherwise it copies the job ($6, or standard input) to the path
+    // after "captura:" in the queue's device address.
+    const bool escrito =
+        escrever(backend, "#!/bin/sh\n"
+                          "if [ $# -eq 0 ]; then echo 'direct captura \"Unknown\" \"Job capture\"'; exit 0; fi\n"
+                          "destino=${DEVICE_URI#captura:}\n"
+                          "if [ -n \"$6\" ]; then cp \"$6\" \"$destino\"; else cat > \"$destino\"; fi\n");
+    QFile::setPermissions(backend, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QByteArray raiz = QFile::encodeName(t);
+    QByteArray arquivos = "ServerRoot " + raiz + "/etc\nRequestRoot " + raiz + "/spool\nCacheDir " + raiz +
+                          "/cache\nStateDir " + raiz + "/state\nTempDir " + raiz + "/tmp\nAccessLog " + raiz +
+                          "/log/access_log\nErrorLog " + raiz + "/log/error_log\nPageLog " + raiz +
+                          "/log/page_log\nServerBin " + raiz + "/bin\nFileDevice Yes\n";
+    if (getuid() != 0) {
+        // Run by an ordinary account, the scheduler keeps that account for its jobs and its administration.
+        const passwd* conta = getpwuid(getuid());
+        const group* grupo = getgrgid(getgid());
+        if (!conta || !grupo) {
+            motivo = QStringLiteral("this account has no name or group name");
+            return false;
+        }
+        arquivos += QByteArray("User ") + conta->pw_name + "\nGroup " + grupo->gr_name + "\nSystemGroup " +
+                    grupo->gr_name + "\n";
+    }
+    const QByteArray configuracao = "Listen " + raiz +
+                                    "/cups.sock\nBrowsing No\nWebInterface No\nLogLevel warn\n"
+                                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                    "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                                    "  </Limit>\n</Policy>\n";
+    if (!escrito || !escrever(t + QStringLiteral("/etc/cups-files.conf"), arquivos) ||
+        !escrever(t + QStringLiteral("/etc/cupsd.conf"), configuracao)) {
+        motivo = QStringLiteral("cannot write the scheduler's files in ") + t;
+        return false;
+    }
+
+    m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), t + QStringLiteral("/etc/cupsd.conf"),
+                          QStringLiteral("-s"), t + QStringLiteral("/etc/cups-files.conf")});
+    QString saida;
+    bool pronto = false;
+    const QDeadlineTimer prazo(20000);
+    m_cupsd.waitForStarted(10000);
+    while (rodando() && !prazo.hasExpired()) {
+        pronto =
+            executar(m_lpstat, {QStringLiteral("-r")}, saida) && saida.contains(QLatin1String("scheduler is running"));
+        if (pronto)
+            break;
+        QThread::msleep(50);
+    }
+    const auto registro = [&] {
+        QFile f(t + QStringLiteral("/log/error_log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(2000)) : QString();
+    };
+    if (!pronto) {
+        motivo = QStringLiteral("the private scheduler did not start: ") + QString::fromLocal8Bit(m_cupsd.readAll()) +
+                 registro();
+        parar();
+        return false;
+    }
+    if (!executar(lpadmin,
+                  {QStringLiteral("-p"), QStringLiteral("Q"), QStringLiteral("-E"), QStringLiteral("-v"),
+                   QStringLiteral("captura:") + trabalho(), QStringLiteral("-m"), QStringLiteral("raw")},
+                  saida) ||
+        !executar(lpadmin, {QStringLiteral("-d"), QStringLiteral("Q")}, saida)) {
+        motivo = QStringLiteral("lpadmin failed on the private scheduler: ") + saida + registro();
+        parar();
+        return false;
+    }
+    return true;
+}
+
+void escalonadorprivado::parar()
+{
+    if (m_cupsd.state() == QProcess::NotRunning)
+        return;
+    m_cupsd.terminate();
+    if (!m_cupsd.waitForFinished(10000)) {
+        m_cupsd.kill();
+        m_cupsd.waitForFinished(10000);
+    }
+}
+
+// The listing the print command must hand to the printer for a list showing these rows under this status text.
+QList<impressora::linha> listagem(const QString& estatus, const QList<QStringList>& linhas)
+{
+    QList<impressora::linha> l{{13, {}, {}},
+                               {13, QStringLiteral("System of Quopla"), {}},
+                               {13, estatus, {}},
+                               {13, QString(87, QLatin1Char('_')), {}},
+                               {13, {}, {}}};
+    for (const QStringList& r : linhas)
+        l << impressora::linha{12, QStringLiteral("Date: "), r.value(0)}
+          << impressora::linha{12, QStringLiteral("Heading: "), r.value(1)}
+          << impressora::linha{12, QStringLiteral("Remaining days: "), r.value(2)}
+          << impressora::linha{12, QString(150, QLatin1Char('-')), {}};
+    l << impressora::linha{13, QStringLiteral("Created Sunday, March 15, 2026 às ") + horalonga(), {}}
+      << impressora::linha{13, {}, {}}
+      << impressora::linha{13, QStringLiteral("System of Quopla  -  quopla.example"), {}}
+      << impressora::linha{13, {}, {}} << impressora::linha{13, QStringLiteral("All rights reserved (c) Quopla"), {}}
+      << impressora::linha{13, QStringLiteral("Quopla developers"), {}};
+    return l;
+}
+
+// Lines as compared: brackets keep every space in sight when a comparison fails.
+QStringList legiveis(const QList<impressora::linha>& linhas)
+{
+    QStringList r;
+    for (const impressora::linha& l : linhas)
+        r << QStringLiteral("%1pt [%2] [%3]").arg(l.pontos).arg(l.margem, l.coluna);
+    return r;
+}
+
+// What of those lines a read-back of the paper can show: the lines with text, spaces run together.
+QStringList nopapel(const QList<impressora::linha>& linhas)
+{
+    QStringList r;
+    for (const impressora::linha& l : linhas)
+        if (!(l.margem + l.coluna).trimmed().isEmpty())
+            r << (l.margem + QLatin1Char(' ') + l.coluna).simplified();
+    return r;
+}
+
+QStringList simplificadas(const QList<QStringList>& folhas)
+{
+    QStringList r;
+    for (const QStringList& f : folhas)
+        for (const QString& l : f)
+            r << l.simplified();
+    return r;
+}
+
 } // namespace
 
 class tst_impressao : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -96,15 +338,44 @@ private slots:
     void falha_data();
     void falha();
     void impressorareal();
+    void semescalonador();
 
 private:
     bool abrir(int lembretes, bool sohoje = false);
     bool imprimir(const char* acao = "mnuimprimir");
 
+    escalonadorprivado m_escalonador;
+    QString m_semescalonador; // why the real-printer test cannot run, when it cannot
     std::unique_ptr<ambienteteste> m_amb;
     frmprincipal* m_principal = nullptr;
     QString m_pdf;
+    QList<impressora::linha> m_linhas; // as handed to the printer
 };
+
+void tst_impressao::initTestCase()
+{
+    // The print system's client takes its server from CUPS_SERVER at its first call, and the default printer from
+    // LPDEST, PRINTER, its settings folder and ~/.cups: all of them point into the private scheduler's folder
+    // before any printer is made, so nothing here reaches the machine's print service or the account's files.
+    // With no scheduler running there, the socket is one where nothing listens: no printer at all.
+    const QString t = m_escalonador.pasta();
+    QVERIFY(QDir().mkpath(t + QStringLiteral("/casa")) && QDir().mkpath(t + QStringLiteral("/temporarios")));
+    qputenv("CUPS_SERVER", QFile::encodeName(m_escalonador.soquete()));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(t + QStringLiteral("/etc")));
+    qputenv("HOME", QFile::encodeName(t + QStringLiteral("/casa")));
+    qputenv("TMPDIR", QFile::encodeName(t + QStringLiteral("/temporarios")));
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+
+    bool ausente = false;
+    if (!m_escalonador.iniciar(m_semescalonador, ausente) && !ausente)
+        QFAIL(qPrintable(m_semescalonador));
+}
+
+void tst_impressao::cleanupTestCase()
+{
+    m_escalonador.parar();
+}
 
 void tst_impressao::init()
 {
@@ -112,10 +383,13 @@ void tst_impressao::init()
     m_amb = std::make_unique<ambienteteste>();
     m_pdf = m_amb->pasta() + QStringLiteral("/impresso.pdf");
     impressora::substituir(pdf(m_pdf));
+    m_linhas.clear();
+    impressora::observar([this](const impressora::linha& l) { m_linhas.append(l); });
 }
 
 void tst_impressao::cleanup()
 {
+    impressora::observar(nullptr);
     impressora::substituir(nullptr);
     const bool fechadas = m_amb->fecharjanelas();
     m_principal = nullptr;
@@ -167,27 +441,21 @@ void tst_impressao::documento()
     QVERIFY(imprimir(acao.constData()));
     QVERIFY(m_amb->caixas.isEmpty());
 
+    const int mostradas = sohoje ? 1 : lembretes;
+    QList<QStringList> linhas;
+    for (int r = 0; r < mostradas; ++r)
+        linhas << QStringList{QDate(2026, 3, 15).addDays(r).toString(QStringLiteral("dd/MM/yyyy")),
+                              QStringLiteral("Reminder number %1").arg(r + 1), QStringLiteral("%1 Days").arg(r)};
+    const QList<impressora::linha> esperadas =
+        listagem(sohoje ? QStringLiteral("Info: Showing only reminders of today 15/03/2026")
+                        : QStringLiteral("Info: Showing to all the reminders"),
+                 linhas);
+
+    // Every line exactly, blank lines and spaces included, as handed to the printer; and the same lines on paper.
+    QCOMPARE(legiveis(m_linhas), legiveis(esperadas));
     const QList<QStringList> folhas = paginas(m_pdf);
     QCOMPARE(folhas.size(), 1);
-    const QStringList& linhas = folhas.first();
-
-    const int mostradas = sohoje ? 1 : lembretes;
-    QStringList esperadas{QStringLiteral("System of Quopla"),
-                          sohoje ? QStringLiteral("Info: Showing only reminders of today 15/03/2026")
-                                 : QStringLiteral("Info: Showing to all the reminders"),
-                          QString(87, QLatin1Char('_'))};
-    for (int r = 0; r < mostradas; ++r) {
-        esperadas << QStringLiteral("Date: ") + QDate(2026, 3, 15).addDays(r).toString(QStringLiteral("dd/MM/yyyy"))
-                  << QStringLiteral("Heading: Reminder number %1").arg(r + 1)
-                  << QStringLiteral("Remaining days: %1 Days").arg(r) << QString(150, QLatin1Char('-'));
-    }
-    esperadas << QStringLiteral("Created Sunday, March 15, 2026 às ") + horalonga()
-              << QStringLiteral("System of Quopla - quopla.example") << QStringLiteral("All rights reserved (c) Quopla")
-              << QStringLiteral("Quopla developers");
-    QStringList simplificadas;
-    for (const QString& l : linhas)
-        simplificadas.append(l.simplified());
-    QCOMPARE(simplificadas, esperadas);
+    QCOMPARE(simplificadas(folhas), nopapel(esperadas));
 
     // Every value starts at the same place, to the right of the longest label.
     const QList<palavra> lidas = palavras(m_pdf);
@@ -267,6 +535,8 @@ void tst_impressao::variaspaginas()
     QCOMPARE(regras, total);
     QCOMPARE(folhas.first().first().simplified(), QStringLiteral("System of Quopla"));
     QCOMPARE(folhas.last().last().simplified(), QStringLiteral("Quopla developers"));
+    // Nothing handed to the printer is lost at a page break.
+    QCOMPARE(simplificadas(folhas), nopapel(m_linhas));
     QCOMPARE(m_principal->lstlista()->linhaselecionada(), total - 1);
 }
 
@@ -299,40 +569,44 @@ void tst_impressao::falha()
 
 void tst_impressao::impressorareal()
 {
-    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
-    if (lpstat.isEmpty() || cupsd.isEmpty())
-        QSKIP("CUPS is not installed");
-
-    QProcess preparo;
-    preparo.start(QStringLiteral(QUOPLA_FONTES "/scripts/preparar-impressora"), {});
-    QVERIFY(preparo.waitForFinished(60000));
-    QVERIFY2(preparo.exitCode() == 0, preparo.readAllStandardError().constData());
-
-    const passwd* conta = getpwuid(getuid());
-    QVERIFY(conta);
-    const QDir saida(QString::fromLocal8Bit(conta->pw_dir) + QStringLiteral("/PDF"));
-    const QStringList antes = saida.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    if (!m_escalonador.rodando())
+        QSKIP(qPrintable(m_semescalonador));
 
     QVERIFY(abrir(2));
     impressora::substituir(nullptr);
     QVERIFY(imprimir());
     QVERIFY(m_amb->caixas.isEmpty());
 
-    const auto novos = [&] {
-        QStringList agora = saida.entryList({QStringLiteral("*.pdf")}, QDir::Files);
-        for (const QString& a : antes)
-            agora.removeAll(a);
-        return agora;
+    // The job reaches the scheduler's default queue as a whole document holding the lines handed over.
+    const QString trabalho = m_escalonador.trabalho();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile f(trabalho);
+            return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-" && f.readAll().trimmed().endsWith("%%EOF");
+        }(),
+        30000);
+    QCOMPARE(m_linhas.size(), 5 + 2 * 4 + 6);
+    // The queue's paper is narrower than the rows' rule, whose end falls off its edge.
+    const auto aparadas = [](QStringList linhas) {
+        for (QString& l : linhas)
+            if (l.startsWith(QLatin1String("-----")) && l.count(QLatin1Char('-')) == l.size())
+                l = QStringLiteral("(rule)");
+        return linhas;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(!novos().isEmpty(), 30000);
-    const QString job = saida.filePath(novos().first());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(job).size() > 0, 30000);
-    QFile f(job);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.read(5) == "%PDF-");
-    f.close();
-    QFile::remove(job);
+    QCOMPARE(aparadas(simplificadas(paginas(trabalho))), aparadas(nopapel(m_linhas)));
+}
+
+void tst_impressao::semescalonador()
+{
+    // The machine's printing as a user without a running print service sees it: no default printer.
+    m_escalonador.parar();
+    QVERIFY(abrir(2));
+    impressora::substituir(nullptr);
+    QVERIFY(imprimir());
+
+    QCOMPARE(m_amb->caixas.size(), 1);
+    QCOMPARE(m_amb->caixas.first().texto, textoerro);
+    QVERIFY(m_linhas.isEmpty());
 }
 
 QUOPLA_TEST_MAIN(tst_impressao)

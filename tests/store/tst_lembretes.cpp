@@ -1,5 +1,6 @@
 #include "apoio/ambienteteste.h"
 #include "platform/pastas.h"
+#include "store/esquema.h"
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
@@ -48,6 +49,8 @@ private slots:
     void conexaofalha();
     void arquivobloqueado();
     void arquivoanteriorganhaindice();
+    void ordemdeinsercao_data();
+    void ordemdeinsercao();
 
 private:
     std::unique_ptr<ambienteteste> amb;
@@ -341,22 +344,91 @@ void tst_lembretes::arquivoanteriorganhaindice()
     modgeral::conectarbanco();
     QVERIFY2(amb->caixas.isEmpty(), qPrintable(mensagens().join(u'\n')));
     lembretes::abririntervalo(QDate(2026, 3, 15), QDate(2026, 3, 20));
-    QCOMPARE(titulos(), (QStringList{"early", "middle", "late"}));
+    QCOMPARE(titulos(), (QStringList{"late", "early", "middle"}));
     QCOMPARE(indices(), QStringList{"ix_lembrete_data"});
 
     QVERIFY(QSqlQuery(outro).exec(QStringLiteral("ROLLBACK")));
     modgeral::conectarbanco();
     QVERIFY(amb->caixas.isEmpty());
     QCOMPARE(indices(), QStringList{"ix_lembrete_datatitulo"});
-    // "All" keeps the order the reminders were added in, not the index's.
+    // Every listing keeps the order the reminders were added in, not the index's.
     lembretes::abrirtodos();
     QCOMPARE(titulos(), (QStringList{"late", "early", "middle"}));
     lembretes::abririntervalo(QDate(2026, 3, 15), QDate(2026, 3, 20));
-    QCOMPARE(titulos(), (QStringList{"early", "middle", "late"}));
+    QCOMPARE(titulos(), (QStringList{"late", "early", "middle"}));
 
     outro.close();
     outro = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+}
+
+void tst_lembretes::ordemdeinsercao_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("the program's table") << QString::fromLatin1(esquema::criartabela);
+    // As another tool, or an older copy, may have written the file: no key column, no index.
+    QTest::newRow("three columns only") << QStringLiteral("CREATE TABLE lembrete (data, titulo, descricao)");
+}
+
+// Every listing gives the reminders in the order they were added, whatever their dates and whatever the table's
+// shape; the key the listings give reaches the same reminder for the lookup, the update and the removal.
+void tst_lembretes::ordemdeinsercao()
+{
+    QFETCH(QString, tabela);
+    {
+        QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        outro.setDatabaseName(amb->banco());
+        QVERIFY(outro.open());
+        QSqlQuery q(outro);
+        QVERIFY(q.exec(tabela));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES "
+                                      "('2026/03/20', 'late', 'l'), ('2026/03/15', 'early', 'e'), "
+                                      "('2026/03/17', 'middle', 'm'), ('2026/03/15', 'also early', NULL)")));
+        outro.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+
+    modgeral::conectarbanco();
+    QVERIFY2(amb->caixas.isEmpty(), qPrintable(mensagens().join(u'\n')));
+    lembretes::abrirtodos();
+    QCOMPARE(modgeral::registros->RecordCount(), 4);
+    QCOMPARE(titulos(), (QStringList{"late", "early", "middle", "also early"}));
+    lembretes::abririntervalo(QDate(2026, 3, 15), QDate(2026, 3, 20));
+    QCOMPARE(modgeral::registros->RecordCount(), 4);
+    QCOMPARE(titulos(), (QStringList{"late", "early", "middle", "also early"}));
+    lembretes::abririntervalo(QDate(2026, 3, 15), QDate(2026, 3, 17));
+    QCOMPARE(titulos(), (QStringList{"early", "middle", "also early"}));
+    lembretes::abrirdia(QDate(2026, 3, 15));
+    QCOMPARE(titulos(), (QStringList{"early", "also early"}));
+
+    // The views' index was added on this open, as to any older file, and answers them.
+    QSqlQuery plano(modgeral::conexao());
+    QVERIFY(plano.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + modgeral::registros->instrucao()));
+    for (const QVariant& v : modgeral::registros->valores())
+        plano.addBindValue(v);
+    QVERIFY(plano.exec());
+    QVERIFY(plano.next());
+    QVERIFY2(plano.value(3).toString().contains(QLatin1String("COVERING INDEX ix_lembrete_datatitulo")),
+             qPrintable(plano.value(3).toString()));
+    plano.finish();
+
+    const auto chavede = [](const QString& titulo) {
+        lembretes::abrirtodos();
+        for (conjuntoregistros& r = *modgeral::registros; !r.fim(); r.MoveNext())
+            if (r.campo(QStringLiteral("titulo")).toString() == titulo)
+                return r.campo(QStringLiteral("id")).toLongLong();
+        return qint64(0);
+    };
+    const qint64 meio = chavede(QStringLiteral("middle"));
+    QVERIFY(meio > 0);
+    lembretes::abrirchave(meio);
+    QCOMPARE(modgeral::registros->campo(QStringLiteral("descricao")).toString(), QStringLiteral("m"));
+    const qint64 novo = lembretes::adicionar({QStringLiteral("2026/03/16"), QStringLiteral("new"), QString()});
+    QCOMPARE(chavede(QStringLiteral("new")), novo);
+    lembretes::atualizar(meio, {QStringLiteral("2026/03/18"), QStringLiteral("middle"), QStringLiteral("changed")});
+    lembretes::remover(chavede(QStringLiteral("early")));
+    QCOMPARE(amb->conteudo(), (QStringList{"2026/03/20|late|l", "2026/03/18|middle|changed", "2026/03/15|also early|",
+                                           "2026/03/16|new|"}));
 }
 
 QUOPLA_TEST_MAIN(tst_lembretes)
