@@ -367,6 +367,9 @@ void frmprincipal::carregarlista()
     const int v = visoes::porvalor(configuracoes::ler(secaovisao, chavevisao, QStringLiteral("todos")));
 
     modgeral::conectarbanco();
+    // Taken before the rows are read: a save by someone else from here on shows as a change at the next
+    // activation, at worst one reload too many.
+    m_versaolista = versaobanco::atual();
     try {
         visoes::abrir(v, hoje);
 
@@ -426,7 +429,14 @@ void frmprincipal::aojanelaativa(QWindow* janela)
         return;
     QWindow* anterior = m_ultimaativa;
     m_ultimaativa = janela;
-    if (janela == windowHandle() && (!m_jaativada || anterior != janela)) {
+    if (janela != windowHandle())
+        return;
+    // Reminders saved meanwhile by another copy of the program or from the command line show up when the user
+    // comes back, from any window or application; an unchanged file keeps the list, its scroll and selection.
+    const bool recarregar = versaobanco::atual() != m_versaolista;
+    if (recarregar)
+        carregarlista();
+    if (recarregar || !m_jaativada || anterior != janela) {
         m_jaativada = true;
         CarregarConfigSoft();
     }

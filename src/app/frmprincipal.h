@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lista/janelaprincipal.h"
+#include "store/versaobanco.h"
 
 #include <QMainWindow>
 
@@ -57,4 +58,6 @@ private:
     QList<QAction*> m_acoesvisao;
     QWindow* m_ultimaativa = nullptr;
     bool m_jaativada = false;
+    // The reminder file as the list last read it.
+    versaobanco m_versaolista;
 };

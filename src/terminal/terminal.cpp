@@ -3,6 +3,7 @@
 #include "terminal/cadastro.h"
 #include "terminal/calendario.h"
 #include "terminal/listagem.h"
+#include "terminal/notificacao.h"
 
 #include "store/copiaseguranca.h"
 #include "store/falhabanco.h"
@@ -31,6 +32,9 @@ constexpr subcomando subcomandos[] = {
     {"export", "[FILE|-]", "Write every reminder to an iCalendar file (standard output by default).",
      calendario::exportar},
     {"import", "FILE", "Add the events and to-dos of an iCalendar file as reminders.", calendario::importar},
+    {"notify", "[--autostart on|off]",
+     "Show today's and tomorrow's reminders as a desktop notification; --autostart on|off: at each login or not.",
+     notificacao::notificar},
 };
 
 QString textoajuda()
