@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlError>
 #include <QStyle>
 #include <limits>
 
@@ -25,34 +24,6 @@ using formularios::px;
 namespace {
 
 const QString textoinicialdescricao = QStringLiteral("It types here a description for its reminder\r\n");
-
-QString descricaoerro(const QSqlError& erro)
-{
-    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
-}
-
-// Runs one write on the shared connection as a single transaction, so a failure anywhere leaves the store as
-// it was before. Throws falhabanco.
-template <typename F> void numatransacao(F&& escrever)
-{
-    QSqlDatabase banco = modgeral::conexao();
-    if (!banco.isOpen())
-        throw falhabanco(QStringLiteral("the database is not open"));
-    if (!banco.transaction())
-        throw falhabanco(descricaoerro(banco.lastError()));
-    try {
-        escrever();
-    } catch (...) {
-        banco.rollback();
-        throw;
-    }
-    if (!banco.commit()) {
-        const QString erro = descricaoerro(banco.lastError());
-        banco.rollback();
-        throw falhabanco(erro);
-    }
-}
 
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int esquerda, int topo, int largura, int altura,
                bool negrito)
@@ -224,7 +195,7 @@ void frmlembretesys::adicionar()
     try {
         modgeral::conectarbanco();
         const lembrete novo = dadosdigitados();
-        numatransacao([&] { lembretes::adicionar(novo); });
+        lembretes::numatransacao([&] { lembretes::adicionar(novo); });
         mensagem::mostrar(this, mensagem::Icone::Informacao, QStringLiteral("cadastrado"),
                           QStringLiteral("Successfully registered in cadastre reminder!"));
         if (janelaprincipal* principal = janelaprincipal::principal())
@@ -253,7 +224,7 @@ void frmlembretesys::editar()
         // The row the Edit command opened, by its key: other reminders with the same title stay as they are. If
         // another window changed it meanwhile, its change is kept and this save refused.
         const qint64 chave = modgeral::consultaedicao;
-        numatransacao([&] { lembretes::atualizar(chave, m_gravado, novos); });
+        lembretes::numatransacao([&] { lembretes::atualizar(chave, m_gravado, novos); });
         mensagem::mostrar(this, mensagem::Icone::Informacao, QStringLiteral("cadastrado"),
                           QStringLiteral("Successfully edited reminder!"));
         if (janelaprincipal* principal = janelaprincipal::principal())

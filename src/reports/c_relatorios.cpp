@@ -155,16 +155,8 @@ void c_relatorios::escrever(bloco& b)
     b.p = b.dados.data();
     if (total == 0 || !m_saida || !m_saida->isWritable())
         return;
-    // A device may take part of a piece; the rest is offered again until it takes nothing.
-    qsizetype feito = 0;
-    while (feito < total) {
-        const qint64 n = m_saida->write(inicio + feito, total - feito);
-        if (n <= 0) {
-            m_escritacompleta = false;
-            break;
-        }
-        feito += n;
-    }
+    if (!escrevertudo(*m_saida, inicio, total))
+        m_escritacompleta = false;
 }
 
 void c_relatorios::progresso(bloco& b, int linha, int total, int& ultimo)
@@ -366,4 +358,21 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
     b.p = literal(reservar(b, 16), "</table>\r\n");
     escrever(b);
     return true;
+}
+
+bool escrevertudo(QIODevice& saida, const char* dados, qsizetype tamanho)
+{
+    qsizetype feito = 0;
+    while (feito < tamanho) {
+        const qint64 n = saida.write(dados + feito, tamanho - feito);
+        if (n <= 0)
+            return false;
+        feito += n;
+    }
+    return true;
+}
+
+bool escrevertudo(QIODevice& saida, const QByteArray& bytes)
+{
+    return escrevertudo(saida, bytes.constData(), bytes.size());
 }

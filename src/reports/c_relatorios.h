@@ -56,3 +56,8 @@ private:
     QString m_letra = QStringLiteral("*");
     qint16 m_maxletra = 200;
 };
+
+// Writes every byte, offering the rest again after a partial write, so that a full disk shows as an error with
+// the system's reason instead of a shorter file. False when the device takes nothing more.
+bool escrevertudo(QIODevice& saida, const char* dados, qsizetype tamanho);
+bool escrevertudo(QIODevice& saida, const QByteArray& bytes);

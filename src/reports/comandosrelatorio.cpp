@@ -76,20 +76,6 @@ QByteArray linhas(const QStringList& textos)
     return s.toUtf8();
 }
 
-// Writes every byte, offering the rest again after a partial write, so that a full disk shows as an error with
-// the system's reason instead of a shorter file.
-bool escrevertudo(QIODevice& saida, const QByteArray& bytes)
-{
-    qsizetype feito = 0;
-    while (feito < bytes.size()) {
-        const qint64 n = saida.write(bytes.constData() + feito, bytes.size() - feito);
-        if (n <= 0)
-            return false;
-        feito += n;
-    }
-    return true;
-}
-
 QByteArray aberturatexto(const QString& estatus)
 {
     return linhas({QStringLiteral("System of Quopla"), estatus, QString(114, QLatin1Char('_'))});

@@ -176,4 +176,24 @@ void atualizar(qint64 chave, const lembretegravado& lido, const alteracoes& novo
                                     "the change, then edit it again"));
 }
 
+void numatransacao(const std::function<void()>& escrever)
+{
+    QSqlDatabase banco = modgeral::conexao();
+    if (!banco.isOpen())
+        throw falhabanco(QStringLiteral("the database is not open"));
+    if (!banco.transaction())
+        throw falhabanco(descricao(banco.lastError()));
+    try {
+        escrever();
+    } catch (...) {
+        banco.rollback();
+        throw;
+    }
+    if (!banco.commit()) {
+        const QString erro = descricao(banco.lastError());
+        banco.rollback();
+        throw falhabanco(erro);
+    }
+}
+
 } // namespace lembretes

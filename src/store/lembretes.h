@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // A reminder as the editor writes it: the date already in its stored form.
@@ -57,5 +58,8 @@ void atualizar(qint64 chave, const lembrete& dados);
 // otherwise fails, changing nothing, telling whether it was removed or changed elsewhere. With nothing changed it
 // writes nothing and only makes that check.
 void atualizar(qint64 chave, const lembretegravado& lido, const alteracoes& novos);
+
+// Runs escrever as one transaction on the shared connection: a failure anywhere leaves the store as it was.
+void numatransacao(const std::function<void()>& escrever);
 
 } // namespace lembretes

@@ -66,7 +66,7 @@ int adicionar(const QStringList& argumentos)
     const lembrete novo{datas::textoarmazenado(dia), titulo, quebrascomoeditor(valores.value(3, QStringLiteral("")))};
     qint64 chave = 0;
     try {
-        terminal::numatransacao([&] { chave = lembretes::adicionar(novo); });
+        lembretes::numatransacao([&] { chave = lembretes::adicionar(novo); });
     } catch (const falhabanco& e) {
         terminal::erro(QStringLiteral("The following error occurred: ") + e.descricao());
         return terminal::falhou;
@@ -94,7 +94,7 @@ int remover(const QStringList& argumentos)
         return terminal::falhou;
     try {
         bool existe = false;
-        terminal::numatransacao([&] {
+        lembretes::numatransacao([&] {
             lembretes::abrirchave(chave);
             existe = modgeral::registros->RecordCount() > 0;
             modgeral::registros.reset();

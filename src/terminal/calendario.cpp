@@ -4,6 +4,7 @@
 #include "terminal/terminal.h"
 
 #include "platform/relogio.h"
+#include "reports/c_relatorios.h"
 #include "store/datas.h"
 #include "store/falhabanco.h"
 #include "store/identidades.h"
@@ -35,7 +36,7 @@ QList<icalendario::evento> lerlembretes(qint64& semdata)
 {
     QList<icalendario::evento> eventos;
     semdata = 0;
-    terminal::numatransacao([&] {
+    lembretes::numatransacao([&] {
         identidades::preparar();
         identidades::abrirtodos();
         QList<qsizetype> semuid;
@@ -75,19 +76,6 @@ QList<icalendario::evento> lerlembretes(qint64& semdata)
         }
     });
     return eventos;
-}
-
-// Writes everything, offering the rest again after a partial write.
-bool escrevertudo(QIODevice& saida, const QByteArray& bytes)
-{
-    qsizetype feito = 0;
-    while (feito < bytes.size()) {
-        const qint64 n = saida.write(bytes.constData() + feito, bytes.size() - feito);
-        if (n <= 0)
-            return false;
-        feito += n;
-    }
-    return true;
 }
 
 bool escrevercalendario(QIODevice& saida, const QList<icalendario::evento>& eventos)
@@ -211,7 +199,7 @@ int importar(const QStringList& argumentos)
     qint64 recorrentes = 0;
     QMap<QString, qint64> motivos;
     try {
-        terminal::numatransacao([&] {
+        lembretes::numatransacao([&] {
             identidades::preparar();
             identidades::registro registro;
             // What the store holds in the file's days, as hashes: only an item whose hash is there costs a lookup.

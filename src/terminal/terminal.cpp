@@ -11,7 +11,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSqlError>
 #include <cstdio>
 
 namespace {
@@ -143,30 +142,6 @@ bool abrirbanco()
     }
     erro(mensagembanco.isEmpty() ? QStringLiteral("the reminder store could not be opened") : mensagembanco);
     return false;
-}
-
-void numatransacao(const std::function<void()>& escrever)
-{
-    QSqlDatabase banco = modgeral::conexao();
-    const auto descricao = [](const QSqlError& e) {
-        const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        return t.isEmpty() ? QStringLiteral("unknown database error") : t;
-    };
-    if (!banco.isOpen())
-        throw falhabanco(QStringLiteral("the database is not open"));
-    if (!banco.transaction())
-        throw falhabanco(descricao(banco.lastError()));
-    try {
-        escrever();
-    } catch (...) {
-        banco.rollback();
-        throw;
-    }
-    if (!banco.commit()) {
-        const QString e = descricao(banco.lastError());
-        banco.rollback();
-        throw falhabanco(e);
-    }
 }
 
 } // namespace terminal

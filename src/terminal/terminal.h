@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QCommandLineParser;
 
@@ -36,9 +35,5 @@ int analisar(QCommandLineParser& parser, const QStringList& argumentos, int mini
 // Opens the store as the window does at start: today's backup first, then the shared connection with its
 // checks. False, with the failure reported, when the store cannot be used.
 bool abrirbanco();
-
-// Runs escrever as one transaction on the shared connection: a failure anywhere leaves the store as it was.
-// Throws falhabanco.
-void numatransacao(const std::function<void()>& escrever);
 
 } // namespace terminal
