@@ -33,3 +33,7 @@ template <class F> double cronometrar(F&& f)
     f();
     return double(t.nsecsElapsed()) / 1e6;
 }
+
+// The machine's load at the end of a run, which the figures move with, and the figures table itself.
+void imprimircarga();
+void imprimirtabela(const QList<medicao>& tabela);
