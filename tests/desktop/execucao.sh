@@ -3,6 +3,7 @@
 # a private home, must put up its main window. No window manager runs, so the window is found by its title.
 set -euo pipefail
 binario=$1
+modulo=$2
 titulo='System of Quopla  -  quopla.example'
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -14,6 +15,15 @@ cp "$binario" "$tmp/programa/quopla"
 
 export HOME=$tmp/casa XDG_DATA_HOME=$tmp/casa/dados XDG_CONFIG_HOME=$tmp/casa/config XDG_RUNTIME_DIR=$tmp/casa/run
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Without its windows' module the program says so and fails, rather than ending silently or hanging on a display.
+status=0
+erro=$("$tmp/programa/quopla" 2>&1 >/dev/null) || status=$?
+[ "$status" = 1 ] || { echo "FAIL: without its module the program ended with status $status" >&2; exit 1; }
+grep -q "cannot start the windows: ${modulo##*/} was found neither in $tmp/programa" <<<"$erro" ||
+    { echo "FAIL: without its module the program said: $erro" >&2; exit 1; }
+[ ! -e "$tmp/programa/dados.mdb" ] || { echo "FAIL: without its module the program made a reminders file" >&2; exit 1; }
+cp "$modulo" "$tmp/programa/"
 
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     titulo=$1

@@ -22,6 +22,19 @@ verificar() {
     [ -x "$raiz/bin/quopla" ] || falha "no binary in $raiz/bin"
     # Installed as the README says, the binary carries no symbols or debugging information.
     ! readelf -S "$raiz/bin/quopla" | grep -qE '\.(symtab|debug_info)\b' || falha "$raiz/bin/quopla is not stripped"
+    local modulo
+    modulo=$(find "$raiz/lib" -path '*/quopla/quopla-janelas.so')
+    [ -n "$modulo" ] || falha "no windows' module under $raiz/lib"
+    ! readelf -S "$modulo" | grep -qE '\.(symtab|debug_info)\b' || falha "$modulo is not stripped"
+    # The command line needs no display: the program itself links no widget, print or display library (the
+    # windows' module does), so a listing does not pay for loading them.
+    local gui
+    gui=$(readelf -d "$raiz/bin/quopla" | grep -E 'NEEDED.*(Qt6(Gui|Widgets|PrintSupport)|libX|libGL|fontconfig)' || true)
+    [ -z "$gui" ] || falha "the program links display libraries: $gui"
+    # The module exports its entry point alone; the store and windows inside it stay its own.
+    local exportados
+    exportados=$(nm -D --defined-only "$modulo" | awk '{ print $3 }')
+    [ "$exportados" = quopla_janelas ] || falha "the windows' module exports: $(head -c 400 <<<"$exportados")"
     grep -q '<svg' "$raiz/share/icons/hicolor/scalable/apps/$id.svg" || falha "no scalable icon"
     local manual="$raiz/share/man/man1/quopla.1"
     [ -s "$manual" ] || falha "no manual page"
