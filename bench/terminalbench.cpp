@@ -13,11 +13,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
 #include <libical/ical.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -56,9 +58,13 @@ public:
         if (lancador.open(QIODevice::WriteOnly))
             lancador.write("[Desktop Entry]\n");
         m_programa = m_raiz + QStringLiteral("/bin/quopla");
-        if (::link(QFile::encodeName(QStringLiteral(QUOPLA_PROGRAMA)).constData(),
-                   QFile::encodeName(m_programa).constData()) != 0)
-            QFile::copy(QStringLiteral(QUOPLA_PROGRAMA), m_programa);
+        // The program and its calendar module, carried together.
+        const QString modulo = QStringLiteral(QUOPLA_MODULO_CALENDARIO);
+        for (const auto& [origem, destino] :
+             {std::pair{QStringLiteral(QUOPLA_PROGRAMA), m_programa},
+              std::pair{modulo, m_raiz + QStringLiteral("/bin/") + QFileInfo(modulo).fileName()}})
+            if (::link(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) != 0)
+                QFile::copy(origem, destino);
     }
 
     // A data folder whose Quopla/Quopla is the given folder of reminders.
@@ -224,14 +230,14 @@ void bancada::medirlista(const QString& pasta)
     };
     for (const caso& c : {caso{visoes::setedias, 2.0}, caso{visoes::todos, 0}}) {
         const QString nome = QLatin1String(visoes::de(c.visao).comparado);
-        // The view's statement as the store runs it, its days written in.
-        QString sql = QStringLiteral("SELECT id, data AS Data, titulo FROM lembrete");
-        if (c.visao == visoes::todos)
-            sql += QStringLiteral(" ORDER BY id");
-        else
+        // The view's statement as the store runs it (lembretes.cpp), its days written in: the date index finds
+        // the rows, which then come back in key order.
+        QString sql = QStringLiteral("SELECT rowid AS id, data AS Data, titulo FROM lembrete");
+        if (c.visao != visoes::todos)
             sql += QStringLiteral(" WHERE data BETWEEN '%1' AND '%2'")
                        .arg(datas::textoarmazenado(visoes::primeirodia(c.visao, hoje)),
                             datas::textoarmazenado(visoes::ultimodia(c.visao, hoje)));
+        sql += QStringLiteral(" ORDER BY rowid");
         const QStringList sqlite3{QStringLiteral("-readonly"), arquivo, sql};
         double ms = 0;
         QByteArray linhas;

@@ -1,5 +1,6 @@
 #include "terminal/saidapadrao.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -55,22 +56,27 @@ qint64 saidapadrao::writeData(const char* dados, qint64 tamanho)
         if (*p != '\n')
             m_pendente += '\r';
     }
+    // A large piece goes out as it is taken in, so the gathered bytes never outgrow one output piece: memory
+    // touched for the first time costs more here than the write calls saved.
     while (p < fim) {
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(fim - p)));
+        const char* limite = p + std::min<qint64>(fim - p, tamanhopedaco - m_pendente.size());
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(limite - p)));
         if (!cr) {
-            m_pendente.append(p, fim - p);
-            break;
+            m_pendente.append(p, limite - p);
+            p = limite;
+        } else {
+            m_pendente.append(p, cr - p);
+            if (cr + 1 == fim) {
+                m_retorno = true;
+                p = fim;
+            } else {
+                if (cr[1] != '\n')
+                    m_pendente += '\r';
+                p = cr + 1;
+            }
         }
-        m_pendente.append(p, cr - p);
-        if (cr + 1 == fim) {
-            m_retorno = true;
-            break;
-        }
-        if (cr[1] != '\n')
-            m_pendente += '\r';
-        p = cr + 1;
+        if (m_pendente.size() >= tamanhopedaco && !descarregar())
+            return -1;
     }
-    if (m_pendente.size() >= tamanhopedaco && !descarregar())
-        return -1;
     return tamanho;
 }

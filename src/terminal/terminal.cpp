@@ -1,10 +1,10 @@
 #include "terminal/terminal.h"
 
 #include "terminal/cadastro.h"
-#include "terminal/calendario.h"
 #include "terminal/listagem.h"
-#include "terminal/notificacao.h"
+#include "terminal/modulocalendario.h"
 
+#include "platform/modulos.h"
 #include "store/copiaseguranca.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
@@ -14,6 +14,19 @@
 #include <cstdio>
 
 namespace {
+
+// export, import and notify, from the module that links libical and D-Bus.
+int nomodulo(const QStringList& argumentos)
+{
+    QString falha;
+    const auto entrada = reinterpret_cast<decltype(&quopla_calendario)>(
+        modulos::entrada(QStringLiteral(QUOPLA_MODULO_CALENDARIO), "quopla_calendario", falha));
+    if (!entrada) {
+        terminal::erro(QStringLiteral("cannot run '%1': %2").arg(argumentos.value(1), falha));
+        return terminal::falhou;
+    }
+    return entrada(argumentos);
+}
 
 struct subcomando {
     const char* nome;
@@ -28,12 +41,11 @@ constexpr subcomando subcomandos[] = {
      listagem::listar},
     {"add", "DATE HEADING [DESCRIPTION]", "Add a reminder and print its key.", cadastro::adicionar},
     {"remove", "KEY", "Remove the reminder with this key.", cadastro::remover},
-    {"export", "[FILE|-]", "Write every reminder to an iCalendar file (standard output by default).",
-     calendario::exportar},
-    {"import", "FILE", "Add the events and to-dos of an iCalendar file as reminders.", calendario::importar},
+    {"export", "[FILE|-]", "Write every reminder to an iCalendar file (standard output by default).", nomodulo},
+    {"import", "FILE", "Add the events and to-dos of an iCalendar file as reminders.", nomodulo},
     {"notify", "[--autostart on|off]",
      "Show today's and tomorrow's reminders as a desktop notification; --autostart on|off: at each login or not.",
-     notificacao::notificar},
+     nomodulo},
 };
 
 QString textoajuda()

@@ -22,19 +22,23 @@ verificar() {
     [ -x "$raiz/bin/quopla" ] || falha "no binary in $raiz/bin"
     # Installed as the README says, the binary carries no symbols or debugging information.
     ! readelf -S "$raiz/bin/quopla" | grep -qE '\.(symtab|debug_info)\b' || falha "$raiz/bin/quopla is not stripped"
-    local modulo
-    modulo=$(find "$raiz/lib" -path '*/quopla/quopla-janelas.so')
-    [ -n "$modulo" ] || falha "no windows' module under $raiz/lib"
-    ! readelf -S "$modulo" | grep -qE '\.(symtab|debug_info)\b' || falha "$modulo is not stripped"
-    # The command line needs no display: the program itself links no widget, print or display library (the
-    # windows' module does), so a listing does not pay for loading them.
-    local gui
-    gui=$(readelf -d "$raiz/bin/quopla" | grep -E 'NEEDED.*(Qt6(Gui|Widgets|PrintSupport)|libX|libGL|fontconfig)' || true)
-    [ -z "$gui" ] || falha "the program links display libraries: $gui"
-    # The module exports its entry point alone; the store and windows inside it stay its own.
-    local exportados
-    exportados=$(nm -D --defined-only "$modulo" | awk '{ print $3 }')
-    [ "$exportados" = quopla_janelas ] || falha "the windows' module exports: $(head -c 400 <<<"$exportados")"
+    # The windows and the calendar commands are modules, each stripped and showing its entry point alone (the
+    # store inside each is its own copy).
+    local modulo entrada
+    for entrada in janelas calendario; do
+        modulo=$(find "$raiz/lib" -path "*/quopla/quopla-$entrada.so")
+        [ -n "$modulo" ] || falha "no quopla-$entrada.so under $raiz/lib"
+        ! readelf -S "$modulo" | grep -qE '\.(symtab|debug_info)\b' || falha "$modulo is not stripped"
+        local exportados
+        exportados=$(nm -D --defined-only "$modulo" | awk '{ print $3 }')
+        [ "$exportados" = "quopla_$entrada" ] || falha "$modulo exports: $(head -c 400 <<<"$exportados")"
+    done
+    # The program itself links none of the libraries the modules bring, so the command line needs no display
+    # and a listing does not pay for loading them.
+    local demais
+    demais=$(readelf -d "$raiz/bin/quopla" |
+        grep -E 'NEEDED.*(Qt6(Gui|Widgets|PrintSupport|DBus)|libX|libGL|fontconfig|libical|libdbus)' || true)
+    [ -z "$demais" ] || falha "the program links what its modules bring: $demais"
     grep -q '<svg' "$raiz/share/icons/hicolor/scalable/apps/$id.svg" || falha "no scalable icon"
     local manual="$raiz/share/man/man1/quopla.1"
     [ -s "$manual" ] || falha "no manual page"
@@ -73,4 +77,8 @@ done
 kill "$programa"; wait "$programa" 2>/dev/null || true; programa=
 [ -s "$banco" ] || falha "no database in the per-user data folder"
 [ ! -e "$tmp/prefixo/bin/dados.mdb" ] || falha "the installed copy wrote beside its binary"
+# The calendar commands come from their installed module, in both trees.
+for raiz in "$tmp/prefixo" "$tmp/pacote/usr"; do
+    "$raiz/bin/quopla" export - | grep -q '^BEGIN:VCALENDAR' || falha "$raiz/bin/quopla export gave no calendar"
+done
 echo "installed and validated"

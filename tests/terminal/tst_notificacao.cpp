@@ -382,7 +382,12 @@ QString tst_notificacao::copiarprograma()
     const QString pasta = m_pasta->filePath(QStringLiteral("programa"));
     QDir().mkpath(pasta);
     const QString destino = pasta + QStringLiteral("/quopla");
-    return QFile::copy(QStringLiteral(QUOPLA_PROGRAMA), destino) ? destino : QString();
+    // The notification comes from the program's calendar module, carried beside it.
+    const QString modulo = QStringLiteral(QUOPLA_MODULO_CALENDARIO);
+    return QFile::copy(QStringLiteral(QUOPLA_PROGRAMA), destino) &&
+                   QFile::copy(modulo, pasta + QLatin1Char('/') + QFileInfo(modulo).fileName())
+               ? destino
+               : QString();
 }
 
 QProcessEnvironment tst_notificacao::ambienteprograma(const QString& barramento) const

@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -200,9 +201,12 @@ private slots:
         QVERIFY(QDir().mkpath(bin) && QDir().mkpath(lancadores));
         QVERIFY(gravar(lancadores + QStringLiteral("/example.quopla.Quopla.desktop"), "[Desktop Entry]\n"));
         m_programa = bin + QStringLiteral("/quopla");
-        if (::link(QFile::encodeName(QStringLiteral(QUOPLA_PROGRAMA)).constData(),
-                   QFile::encodeName(m_programa).constData()) != 0)
-            QVERIFY(QFile::copy(QStringLiteral(QUOPLA_PROGRAMA), m_programa));
+        // The program and its calendar module, carried together.
+        const QString modulo = bin + QLatin1Char('/') + QFileInfo(QStringLiteral(QUOPLA_MODULO_CALENDARIO)).fileName();
+        for (const auto& [origem, destino] : {std::pair{QStringLiteral(QUOPLA_PROGRAMA), m_programa},
+                                              std::pair{QStringLiteral(QUOPLA_MODULO_CALENDARIO), modulo}})
+            if (::link(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) != 0)
+                QVERIFY(QFile::copy(origem, destino));
         QVERIFY(QTimeZone(zona).isValid());
     }
 
