@@ -174,7 +174,9 @@ void escrevercomlibical(const QList<eventolido>& eventos, const QString& arquivo
     f.write(pedaco);
 }
 
-// The store's own insert of the same reminders into a new file, in one transaction.
+// The store's own insert of the same reminders into a new file, in one transaction. The folder must lie outside
+// the private installation: one beside its launcher would be taken for an installed copy, whose reminders are the
+// data folder's.
 bool inserirnoarmazenamento(const QList<eventolido>& eventos, const QString& pasta)
 {
     QDir(pasta).removeRecursively();
@@ -308,7 +310,7 @@ void bancada::medircalendario(const QString& pasta)
         }));
         bool ok = true;
         inserir.append(
-            cronometrar([&] { ok = inserirnoarmazenamento(eventos, m_inst.raiz() + QStringLiteral("/piso")); }));
+            cronometrar([&] { ok = inserirnoarmazenamento(eventos, m_o.base + QStringLiteral("/piso-importacao")); }));
         if (!ok)
             dizer(QStringLiteral("the store's insert failed"));
     }
@@ -381,6 +383,10 @@ int main(int argc, char* argv[])
             o.semente = a[i + 1].toULongLong();
     }
     QDir().mkpath(o.base);
+    // Whatever this process opens as an installed copy's reminders (a folder beside a launcher) stays inside the
+    // benchmark's own folder, never in the reminders of the user who runs it.
+    for (const char* variavel : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        qputenv(variavel, QFile::encodeName(o.base + QStringLiteral("/casa/") + QLatin1String(variavel)));
     bancada b(o);
     return b.executar();
 }
