@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTreeView>
 
 namespace {
@@ -211,6 +212,34 @@ bool colunasinteiras(const QTreeView* lista, const QList<int>& colunas, QString&
     }
     motivo = falhas.join(QStringLiteral("; "));
     return falhas.isEmpty();
+}
+
+QStringList lembretesdoarquivo(const QString& arquivo, bool* integro, const QString& campos)
+{
+    const QString conexao = QStringLiteral("apoioteste-leitura");
+    QStringList linhas;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        db.setDatabaseName(arquivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == "ok";
+            if (q.exec(QStringLiteral("SELECT %1 FROM lembrete ORDER BY rowid").arg(campos)))
+                while (q.next()) {
+                    QStringList valores;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        valores << q.value(i).toString();
+                    linhas << valores.join(QLatin1Char('|'));
+                }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    if (integro)
+        *integro = ok;
+    return linhas;
 }
 
 } // namespace apoioteste

@@ -71,15 +71,20 @@ void prepararaplicacao();
 // its header and its cells need (the style's own measure, past which it elides), and inside the list's width.
 // false with what does not fit in motivo.
 bool colunasinteiras(const QTreeView* lista, const QList<int>& colunas, QString& motivo);
+// The given fields of every reminder in a reminder file, read-only and in key order, each row's values joined
+// by '|' (by default "data|titulo|descricao"); integro, when given, tells whether the file passes SQLite's
+// integrity check. Nothing when the file does not open.
+QStringList lembretesdoarquivo(const QString& arquivo, bool* integro = nullptr,
+                               const QString& campos = QStringLiteral("data, titulo, descricao"));
 } // namespace apoioteste
 
-#define QUOPLA_TEST_MAIN(Classe)                                                                                     \
-    int main(int argc, char* argv[])                                                                                 \
-    {                                                                                                                \
-        apoioteste::prepararprocesso();                                                                              \
-        QApplication app(argc, argv);                                                                                \
-        apoioteste::prepararaplicacao();                                                                             \
-        Classe teste;                                                                                                \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                   \
-        return QTest::qExec(&teste, argc, argv);                                                                     \
+#define QUOPLA_TEST_MAIN(Classe)                                                                                       \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        apoioteste::prepararprocesso();                                                                                \
+        QApplication app(argc, argv);                                                                                  \
+        apoioteste::prepararaplicacao();                                                                               \
+        Classe teste;                                                                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&teste, argc, argv);                                                                       \
     }

@@ -27,23 +27,9 @@ QByteArray resumo(const QString& arquivo)
 // The titles in a copy, in key order, after its integrity check; "damaged" when the check fails.
 QStringList titulos(const QString& arquivo)
 {
-    QStringList saida;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitura"));
-        db.setDatabaseName(arquivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != "ok")
-                saida.append(QStringLiteral("damaged"));
-            else if (q.exec(QStringLiteral("SELECT titulo FROM lembrete ORDER BY id")))
-                while (q.next())
-                    saida.append(q.value(0).toString());
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("leitura"));
-    return saida;
+    bool integro = false;
+    const QStringList lidos = apoioteste::lembretesdoarquivo(arquivo, &integro, QStringLiteral("titulo"));
+    return integro ? lidos : QStringList{QStringLiteral("damaged")};
 }
 
 QStringList copias(const ambienteteste& amb)

@@ -102,25 +102,7 @@ void gravar(const QString& arquivo, const QByteArray& bytes)
 // Every reminder in the file as "data|titulo|descricao" by key, and whether the whole file checks out.
 QStringList conteudo(const QString& arquivo, bool* integro = nullptr)
 {
-    QStringList linhas;
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitura"));
-        db.setDatabaseName(arquivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == "ok";
-            if (q.exec(QStringLiteral("SELECT data, titulo, descricao FROM lembrete ORDER BY id")))
-                while (q.next())
-                    linhas.append(q.value(0).toString() + '|' + q.value(1).toString() + '|' + q.value(2).toString());
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("leitura"));
-    if (integro)
-        *integro = ok;
-    return linhas;
+    return apoioteste::lembretesdoarquivo(arquivo, integro);
 }
 
 // Overwrites the reminder table's leftmost leaf page (its first reminders) with junk, as a failing disk would; the

@@ -45,27 +45,6 @@ bool gravar(const QString& caminho, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-// The reminders of a file as "yyyy/mm/dd|heading|description", in key order.
-QStringList lembretesdoarquivo(const QString& arquivo)
-{
-    QStringList linhas;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitura"));
-        db.setDatabaseName(arquivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT data, titulo, descricao FROM lembrete ORDER BY id")))
-                while (q.next())
-                    linhas.append(q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +
-                                  q.value(2).toString());
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("leitura"));
-    return linhas;
-}
-
 struct resultado {
     int codigo = -1;
     QByteArray saida;
@@ -399,7 +378,8 @@ private slots:
         } else {
             QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
             QCOMPARE(r.saida, QByteArray("2\n"));
-            QCOMPARE(lembretesdoarquivo(c.banco()), (QStringList{QStringLiteral("2026/01/01|antes|"), armazenado}));
+            QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()),
+                     (QStringList{QStringLiteral("2026/01/01|antes|"), armazenado}));
         }
     }
 
@@ -417,7 +397,7 @@ private slots:
 
         const resultado r = c.rodar({QStringLiteral("remove"), chave});
         QVERIFY2(r.codigo == 0 && r.saida.isEmpty() && r.erro.isEmpty(), qPrintable(mostrar(r)));
-        QCOMPARE(lembretesdoarquivo(c.banco()),
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()),
                  (QStringList{QStringLiteral("2026/03/20|mesmo|"), QStringLiteral("2026/03/22|outro|")}));
         // The same key again is now unknown.
         const QByteArray antes = lertudo(c.banco());
@@ -559,13 +539,13 @@ private slots:
             QStringLiteral("2026/06/20|Festa junina|"),
             QStringLiteral("2026/03/30|Declarar imposto de renda|Juntar recibos médicos"),
         };
-        QCOMPARE(lembretesdoarquivo(c.banco()), esperado);
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), esperado);
 
         const QByteArray antes = lertudo(c.banco());
         const resultado denovo = c.rodar({QStringLiteral("import"), arquivo});
         QVERIFY2(denovo.codigo == 0, qPrintable(mostrar(denovo)));
         QVERIFY2(denovo.saida.startsWith("0 added, 6 already present, 2 skipped\n"), qPrintable(mostrar(denovo)));
-        QCOMPARE(lembretesdoarquivo(c.banco()), esperado);
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), esperado);
         QCOMPARE(lertudo(c.banco()), antes);
     }
 
@@ -648,7 +628,7 @@ private slots:
         };
         for (const auto& [dia, titulo, descricao] : lembretes)
             QVERIFY(c.adicionar(dia, titulo, descricao) > 0);
-        const QStringList originais = lembretesdoarquivo(c.banco());
+        const QStringList originais = apoioteste::lembretesdoarquivo(c.banco());
 
         const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
         QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
@@ -671,7 +651,7 @@ private slots:
         casa nova(m_programa);
         const resultado r = nova.rodar({QStringLiteral("import"), devolta});
         QVERIFY2(r.codigo == 0 && r.saida == "5 added, 0 already present, 0 skipped\n", qPrintable(mostrar(r)));
-        QCOMPARE(ordenada(lembretesdoarquivo(nova.banco())), ordenada(originais));
+        QCOMPARE(ordenada(apoioteste::lembretesdoarquivo(nova.banco())), ordenada(originais));
 
         const QByteArray banco = lertudo(c.banco());
         const resultado mesmo = c.rodar({QStringLiteral("import"), devolta});
@@ -710,7 +690,7 @@ private slots:
         QVERIFY2(falha.codigo == 1 && falha.erro.contains("recusado") && falha.erro.contains("nothing was imported"),
                  qPrintable(mostrar(falha)));
         QCOMPARE(lertudo(c.banco()), antes);
-        QCOMPARE(lembretesdoarquivo(c.banco()), QStringList{QStringLiteral("2026/03/20|existente|")});
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), QStringList{QStringLiteral("2026/03/20|existente|")});
     }
 
 private:
