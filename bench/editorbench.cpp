@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a reminder whose description is long: the Edit command reads it and fills the editor, which is then
 // shown and painted. Timed against the 1 s an opening may take, at 100 KB and 1 MB, written as lines of text and
 // as one line without a break.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list, the views, the start-up and the reports timed at 10,000, 100,000 and 1,000,000 reminders, each
 // against a floor measured in the same run: a raw forward-only read of exactly the rows the view shows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line benchmark: whole runs of the program against the engine's own shell and against libical
 // alone, on the list benchmark's reminder files.
 #include "gerador.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour, palette index and font size readers take whatever the settings file holds: they never crash, and
 // every value they accept is in range and reads back the same from the forms the program writes.
 #include "preferences/cores.h"

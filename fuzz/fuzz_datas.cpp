@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date readers take whatever a date box or a store row may hold: they must never crash, and every date they
 // accept must write back to a text that reads as the same date.
 #include "store/datas.h"

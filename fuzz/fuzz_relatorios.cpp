@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list exporter over random tables: it never crashes; the text table keeps every line the same width and
 // one line per row; the HTML table escapes what the cells hold, so their texts never add markup. The main list,
 // which hands the exporter its cells as UTF-8, makes the same bytes as a plain table holding the same cells.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a folder of src/ includes a folder at its own level or above it. Run as
 #   cmake -DFONTES=<src folder> -P camadas.cmake
 # Each folder has a level; a file may include its own folder and folders of a lower level only, so the

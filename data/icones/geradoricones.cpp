@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every icon of the program: the application icon (bitmaps of the usual theme sizes plus the scalable
 // drawing), the toolbar's icons (16 pixels) and the menu pictures (24 pixels), each also at twice the size.
 // Small pictures are laid out on whole pixels, with one-pixel lines on half-pixel centres, so they stay sharp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The windows' entry point. The windows are built as a module of their own, which the program loads only when it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling a list from a store result. Kept apart from modelolista.cpp so that the list and the exporter over it
 // build without the database.
 #include "lista/modelolista.h"

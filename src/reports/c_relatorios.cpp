@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/c_relatorios.h"
 
 #include "lista/fontelista.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/tabelamemoria.h"
 
 tabelamemoria::tabelamemoria(const QStringList& cabecalhos) : m_cabecalhos(cabecalhos) {}

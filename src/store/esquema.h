@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The reminder table. Each reminder carries an integer key so that Edit and Remove reach exactly the row the

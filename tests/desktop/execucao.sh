@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's run flow on a real (virtual) X display: the built program, started from a folder of its own with
 # a private home, must put up its main window. No window manager runs, so the window is found by its title.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build, stripped as the README says, under a temporary prefix and under a packaging root, checks
 # the launcher, the metadata and the icons with the desktop's own validators, then starts the installed program
 # and checks that its database went to the per-user data folder, not beside the binary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window besides the main one as a desktop window: its icon, its place in the middle of the screen, a name
 // for each control a screen reader lands on, and a Tab order that follows the layout.
 #include "apoio/ambienteteste.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's picture, with a few reminders on a pinned day, against a checked-in reference.
 // QUOPLA_ATUALIZAR_REFERENCIAS=1 rewrites the reference (and the README's screenshot) from this run.
 #include "apoio/ambienteteste.h"

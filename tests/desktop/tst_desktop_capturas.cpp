@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of every window besides the main one, each in a state that shows its contents, against checked-in
 // references. QUOPLA_ATUALIZAR_REFERENCIAS=1 rewrites the references from this run.
 #include "apoio/ambienteteste.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a desktop program: its pictures, menu font, placement, accessible names, tab order and
 // keyboard access to every menu item.
 #include "apoio/ambienteteste.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the reminders are kept: beside a copy run from its own folder, in the per-user data folder for an
 // installed copy.
 #include "apoio/ambienteteste.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform seams themselves, with the real message box, shell and file-name rules behind them.
 #include "apoio/ambienteteste.h"
 #include "platform/dialogoarquivo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second program for the crash and concurrency tests: it saves reminders through the program's own store
 // operations and says on stdout what it is about to save ("P") and what has been saved ("C") once the call has
 // returned. Arguments: program folder, tag for its titles, seed, number of saves (0: until killed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "apoio/ambienteteste.h"
 #include "platform/pastas.h"
 #include "store/esquema.h"
@@ -221,8 +222,10 @@ void tst_lembretes::titulossaotextocomum()
 void tst_lembretes::chaveseparatitulosiguais()
 {
     modgeral::conectarbanco();
-    const qint64 a = lembretes::adicionar({QStringLiteral("2026/03/15"), QStringLiteral("Dentist"), QStringLiteral("a")});
-    const qint64 b = lembretes::adicionar({QStringLiteral("2026/04/15"), QStringLiteral("Dentist"), QStringLiteral("b")});
+    const qint64 a =
+        lembretes::adicionar({QStringLiteral("2026/03/15"), QStringLiteral("Dentist"), QStringLiteral("a")});
+    const qint64 b =
+        lembretes::adicionar({QStringLiteral("2026/04/15"), QStringLiteral("Dentist"), QStringLiteral("b")});
     lembretes::atualizar(b, {QStringLiteral("2026/04/16"), QStringLiteral("Dentist"), QStringLiteral("changed")});
     QCOMPARE(amb->conteudo(), (QStringList{"2026/03/15|Dentist|a", "2026/04/16|Dentist|changed"}));
     lembretes::remover(a);
@@ -252,8 +255,10 @@ void tst_lembretes::conexaofalha_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("descricao");
-    QTest::newRow("missing folder") << "pasta" << "unable to open database file";
-    QTest::newRow("not a database") << "lixo" << "file is not a database";
+    QTest::newRow("missing folder") << "pasta"
+                                    << "unable to open database file";
+    QTest::newRow("not a database") << "lixo"
+                                    << "file is not a database";
 }
 
 void tst_lembretes::conexaofalha()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop notification service for the tests: it owns org.freedesktop.Notifications on the session bus it is
 // given (the test's private bus), prints "pronto" once it does, and then one JSON line per Notify call.
 // Argument: the capabilities it advertises, comma-separated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program run from the command line, as a process: what it prints, what it stores, how it exits, and its
 // iCalendar files against a real calendar program. No display is given to it.
 #include "apoio/ambienteteste.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the artwork of the extra tools: the About banner (260 x 88) and the 32 x 32 window icons.
 // Run it from this folder when the pictures change: ./gerarimagens  (writes the PNG files here).
 #include <QFont>
