@@ -3,51 +3,16 @@
 
 #include "app/frmprincipal.h"
 #include "app/inicializacao.h"
-#include "platform/configuracoes.h"
 #include "platform/dialogoarquivo.h"
 #include "platform/formularios.h"
-#include "platform/pastas.h"
-#include "platform/relogio.h"
 #include "platform/shell.h"
-#include "store/datas.h"
-#include "store/esquema.h"
-#include "store/modgeral.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
-#include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTreeView>
 
-namespace {
-
-const QString conexaoteste = QStringLiteral("ambienteteste");
-
-template <typename F> bool comconexao(const QString& arquivo, F&& f)
+ambienteteste::ambienteteste(const QDate& hoje) : ambientenucleo(hoje)
 {
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexaoteste);
-        db.setDatabaseName(arquivo);
-        if (db.open())
-            ok = f(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(conexaoteste);
-    return ok;
-}
-
-} // namespace
-
-ambienteteste::ambienteteste(const QDate& hoje)
-{
-    fixarhoje(hoje);
-    pastas::definirprograma(pasta());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pasta() + QStringLiteral("/config"));
-    modgeral::definiresperabloqueio(300);
     mensagem::substituir([this](const mensagem::Caixa& c) {
         caixas.append(c);
         if (!c.simnao)
@@ -68,68 +33,14 @@ ambienteteste::ambienteteste(const QDate& hoje)
         abertos.append(u);
         return shellabre;
     });
-    configuracoes::observar([this](const QString& secao, const QString& chave, const QString& valor) {
-        escritas.append(secao + QLatin1Char('/') + chave + QLatin1Char('=') + valor);
-    });
 }
 
 ambienteteste::~ambienteteste()
 {
     fecharjanelas();
-    modgeral::liberar();
     mensagem::substituir(nullptr);
     dialogoarquivo::substituir(nullptr);
     shell::substituir(nullptr);
-    configuracoes::observar(nullptr);
-    relogio::fixar(QDateTime());
-    pastas::definirprograma(QString());
-}
-
-void ambienteteste::fixarhoje(const QDate& hoje)
-{
-    relogio::fixar(QDateTime(hoje, QTime(10, 30, 0)));
-}
-
-qint64 ambienteteste::inserir(const QString& dataarmazenada, const QString& titulo, const QString& descricao)
-{
-    qint64 chave = 0;
-    comconexao(banco(), [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'lembrete'"));
-        if (!q.next()) {
-            if (!q.exec(QLatin1String(esquema::criartabela)) || !q.exec(QLatin1String(esquema::criarindice)))
-                return false;
-        }
-        q.prepare(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES (?, ?, ?)"));
-        q.addBindValue(dataarmazenada);
-        q.addBindValue(titulo);
-        q.addBindValue(descricao.isNull() ? QStringLiteral("") : descricao);
-        if (!q.exec())
-            return false;
-        chave = q.lastInsertId().toLongLong();
-        return true;
-    });
-    return chave;
-}
-
-qint64 ambienteteste::inserir(const QDate& dia, const QString& titulo, const QString& descricao)
-{
-    return inserir(datas::textoarmazenado(dia), titulo, descricao);
-}
-
-QStringList ambienteteste::conteudo() const
-{
-    QStringList linhas;
-    comconexao(banco(), [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT data, titulo, descricao FROM lembrete ORDER BY rowid")))
-            return false;
-        while (q.next())
-            linhas.append(q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +
-                          q.value(2).toString());
-        return true;
-    });
-    return linhas;
 }
 
 frmprincipal* ambienteteste::abrirprincipal()
@@ -157,23 +68,6 @@ bool ambienteteste::fecharjanelas()
 }
 
 namespace apoioteste {
-
-void prepararprocesso()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    const QByteArray escala = qgetenv("QUOPLA_ESCALA_TESTE");
-    qputenv("QT_SCALE_FACTOR", escala.isEmpty() ? QByteArray("1") : escala);
-    static QTemporaryDir casa; // a private home: nothing a test does touches the user's files
-    const QByteArray base = casa.path().toLocal8Bit();
-    QDir().mkpath(casa.path() + QStringLiteral("/runtime"));
-    QFile::setPermissions(casa.path() + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", base + "/runtime");
-    qputenv("XDG_CONFIG_HOME", base + "/config");
-    qputenv("XDG_DATA_HOME", base + "/data");
-}
 
 void prepararaplicacao()
 {
@@ -213,34 +107,6 @@ bool colunasinteiras(const QTreeView* lista, const QList<int>& colunas, QString&
     }
     motivo = falhas.join(QStringLiteral("; "));
     return falhas.isEmpty();
-}
-
-QStringList lembretesdoarquivo(const QString& arquivo, bool* integro, const QString& campos)
-{
-    const QString conexao = QStringLiteral("apoioteste-leitura");
-    QStringList linhas;
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
-        db.setDatabaseName(arquivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == "ok";
-            if (q.exec(QStringLiteral("SELECT %1 FROM lembrete ORDER BY rowid").arg(campos)))
-                while (q.next()) {
-                    QStringList valores;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        valores << q.value(i).toString();
-                    linhas << valores.join(QLatin1Char('|'));
-                }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(conexao);
-    if (integro)
-        *integro = ok;
-    return linhas;
 }
 
 } // namespace apoioteste

@@ -5,14 +5,17 @@
 set -euo pipefail
 binario=$1
 modulo=$2
+nucleo=$3
 titulo='System of Quopla  -  quopla.example'
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# A copy, so the reminders file it creates beside itself lands in the temporary folder, not in the build tree.
+# A copy with its core, so the reminders file it creates beside itself lands in the temporary folder, not in the
+# build tree.
 mkdir -p "$tmp/programa" "$tmp/casa/run"
 chmod 700 "$tmp/casa/run"
 cp "$binario" "$tmp/programa/quopla"
+cp "$nucleo" "$tmp/programa/"
 
 export HOME=$tmp/casa XDG_DATA_HOME=$tmp/casa/dados XDG_CONFIG_HOME=$tmp/casa/config XDG_RUNTIME_DIR=$tmp/casa/run
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

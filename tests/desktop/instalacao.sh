@@ -23,21 +23,32 @@ verificar() {
     [ -x "$raiz/bin/quopla" ] || falha "no binary in $raiz/bin"
     # Installed as the README says, the binary carries no symbols or debugging information.
     ! readelf -S "$raiz/bin/quopla" | grep -qE '\.(symtab|debug_info)\b' || falha "$raiz/bin/quopla is not stripped"
-    # The windows and the calendar commands are modules, each stripped and showing its entry point alone (the
-    # store inside each is its own copy).
+    # The core, the windows and the calendar commands are private libraries, each stripped. The modules show
+    # their entry points and hold no strong definition of the core's: one copy of the store in a process.
+    local nucleo
+    nucleo=$(find "$raiz/lib" -path "*/quopla/libquopla-nucleo.so")
+    [ -n "$nucleo" ] || falha "no libquopla-nucleo.so under $raiz/lib"
+    ! readelf -S "$nucleo" | grep -qE '\.(symtab|debug_info)\b' || falha "$nucleo is not stripped"
+    local doNucleo
+    doNucleo=$(nm -D --defined-only "$nucleo" | awk '$2 ~ /^[TDBR]$/ { print $3 }' | sort)
+    [ -n "$doNucleo" ] || falha "$nucleo defines nothing"
     local modulo entrada
     for entrada in janelas calendario; do
         modulo=$(find "$raiz/lib" -path "*/quopla/quopla-$entrada.so")
         [ -n "$modulo" ] || falha "no quopla-$entrada.so under $raiz/lib"
         ! readelf -S "$modulo" | grep -qE '\.(symtab|debug_info)\b' || falha "$modulo is not stripped"
-        local exportados
-        exportados=$(nm -D --defined-only "$modulo" | awk '{ print $3 }')
-        [ "$exportados" = "quopla_$entrada" ] || falha "$modulo exports: $(head -c 400 <<<"$exportados")"
+        nm -D --defined-only "$modulo" | awk '{ print $3 }' | grep -qx "quopla_$entrada" ||
+            falha "$modulo does not export quopla_$entrada"
+        readelf -d "$modulo" | grep -q 'NEEDED.*\[libquopla-nucleo\.so\]' || falha "$modulo does not link the core"
+        local dobrados
+        dobrados=$(comm -12 <(nm -D --defined-only "$modulo" | awk '$2 ~ /^[TDBR]$/ { print $3 }' | sort) \
+            <(echo "$doNucleo"))
+        [ -z "$dobrados" ] || falha "$modulo holds its own copy of: $(head -c 400 <<<"$dobrados")"
     done
-    # The program itself links none of the libraries the modules bring, so the command line needs no display
-    # and a listing does not pay for loading them.
+    # Neither the program nor its core links the libraries the modules bring, so the command line needs no
+    # display and a listing does not pay for loading them.
     local demais
-    demais=$(readelf -d "$raiz/bin/quopla" |
+    demais=$(readelf -d "$raiz/bin/quopla" "$nucleo" |
         grep -E 'NEEDED.*(Qt6(Gui|Widgets|PrintSupport|DBus)|libX|libGL|fontconfig|libical|libdbus)' || true)
     [ -z "$demais" ] || falha "the program links what its modules bring: $demais"
     grep -q '<svg' "$raiz/share/icons/hicolor/scalable/apps/$id.svg" || falha "no scalable icon"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "apoio/ambienteteste.h"
+#include "apoio/ambientenucleo.h"
 #include "lista/modelolista.h"
 #include "store/datas.h"
 
@@ -248,5 +248,5 @@ void tst_modelolista::longest_cells_as_the_texts_say()
              (QList<qsizetype>{esperados[0], esperados[1], esperados[2]}));
 }
 
-QUOPLA_TEST_MAIN(tst_modelolista)
+QUOPLA_TEST_MAIN_NUCLEO(tst_modelolista)
 #include "tst_modelolista.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "apoio/ambienteteste.h"
+#include "apoio/ambientenucleo.h"
 #include "preferences/cores.h"
 
 #include <QtTest>
@@ -163,5 +163,5 @@ void tst_cores::paleta()
     QCOMPARE(QStringLiteral("#%1").arg(cores::rgb(v), 6, 16, QLatin1Char('0')), tela);
 }
 
-QUOPLA_TEST_MAIN(tst_cores)
+QUOPLA_TEST_MAIN_NUCLEO(tst_cores)
 #include "tst_cores.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "apoio/ambienteteste.h"
+#include "apoio/ambientenucleo.h"
 #include "store/datas.h"
 
 class tst_datas : public QObject {
@@ -139,5 +139,5 @@ void tst_datas::partescomoqdate()
     }
 }
 
-QUOPLA_TEST_MAIN(tst_datas)
+QUOPLA_TEST_MAIN_NUCLEO(tst_datas)
 #include "tst_datas.moc"

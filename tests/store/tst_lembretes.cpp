@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "apoio/ambienteteste.h"
+#include "apoio/ambientenucleo.h"
 #include "platform/pastas.h"
 #include "store/esquema.h"
 #include "store/falhabanco.h"
@@ -54,13 +54,13 @@ private slots:
     void ordemdeinsercao();
 
 private:
-    std::unique_ptr<ambienteteste> amb;
+    std::unique_ptr<ambientenucleo> amb;
     QStringList mensagens() const;
 };
 
 void tst_lembretes::init()
 {
-    amb = std::make_unique<ambienteteste>();
+    amb = std::make_unique<ambientenucleo>();
 }
 
 void tst_lembretes::cleanup()
@@ -71,7 +71,7 @@ void tst_lembretes::cleanup()
 QStringList tst_lembretes::mensagens() const
 {
     QStringList r;
-    for (const auto& c : amb->caixas)
+    for (const auto& c : amb->relatos)
         r.append(c.titulo + QLatin1Char('|') + c.texto);
     return r;
 }
@@ -80,7 +80,7 @@ void tst_lembretes::primeiraexecucaocriaarquivoetabela()
 {
     QVERIFY(!QFile::exists(amb->banco()));
     modgeral::conectarbanco();
-    QVERIFY(amb->caixas.isEmpty());
+    QVERIFY(amb->relatos.isEmpty());
     QVERIFY(QFile::exists(amb->banco()));
     const qint64 chave = lembretes::adicionar({QStringLiteral("2026/03/15"), QStringLiteral("Dentist"), QString()});
     QVERIFY(chave > 0);
@@ -275,10 +275,10 @@ void tst_lembretes::conexaofalha()
     }
 
     modgeral::conectarbanco();
-    QCOMPARE(amb->caixas.size(), 1);
-    QCOMPARE(amb->caixas[0].icone, mensagem::Icone::Critico);
-    QCOMPARE(amb->caixas[0].titulo, QStringLiteral("Erro"));
-    QCOMPARE(amb->caixas[0].texto,
+    QCOMPARE(amb->relatos.size(), 1);
+    QCOMPARE(amb->relatos[0].falha, true);
+    QCOMPARE(amb->relatos[0].titulo, QStringLiteral("Erro"));
+    QCOMPARE(amb->relatos[0].texto,
              QStringLiteral("Ocorreu o seguinte erro ao tentar abrir o banco de dados: ") + descricao);
     // The caller goes on; its operations fail on the unopened connection instead of crashing.
     QVERIFY_THROWS_EXCEPTION(falhabanco, lembretes::abrirtodos());
@@ -286,7 +286,7 @@ void tst_lembretes::conexaofalha()
 
     // A missing folder is reported at every open; a file that is no database was damaged, which is said once a run.
     modgeral::conectarbanco();
-    QCOMPARE(amb->caixas.size(), caso == QLatin1String("lixo") ? 1 : 2);
+    QCOMPARE(amb->relatos.size(), caso == QLatin1String("lixo") ? 1 : 2);
     if (caso == QLatin1String("lixo")) {
         QFile f(amb->banco());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -309,8 +309,8 @@ void tst_lembretes::arquivobloqueado()
         QVERIFY(q.exec(QStringLiteral("INSERT INTO lembrete (data, titulo) VALUES ('2026/03/16', 'pending')")));
 
         modgeral::conectarbanco();
-        QCOMPARE(amb->caixas.size(), 1);
-        QCOMPARE(amb->caixas[0].texto,
+        QCOMPARE(amb->relatos.size(), 1);
+        QCOMPARE(amb->relatos[0].texto,
                  QStringLiteral("Ocorreu o seguinte erro ao tentar abrir o banco de dados: database is locked"));
         QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
     }
@@ -347,14 +347,14 @@ void tst_lembretes::arquivoanteriorganhaindice()
     }
     modgeral::definiresperabloqueio(50);
     modgeral::conectarbanco();
-    QVERIFY2(amb->caixas.isEmpty(), qPrintable(mensagens().join(u'\n')));
+    QVERIFY2(amb->relatos.isEmpty(), qPrintable(mensagens().join(u'\n')));
     lembretes::abririntervalo(QDate(2026, 3, 15), QDate(2026, 3, 20));
     QCOMPARE(titulos(), (QStringList{"late", "early", "middle"}));
     QCOMPARE(indices(), QStringList{"ix_lembrete_data"});
 
     QVERIFY(QSqlQuery(outro).exec(QStringLiteral("ROLLBACK")));
     modgeral::conectarbanco();
-    QVERIFY(amb->caixas.isEmpty());
+    QVERIFY(amb->relatos.isEmpty());
     QCOMPARE(indices(), QStringList{"ix_lembrete_datatitulo"});
     // Every listing keeps the order the reminders were added in, not the index's.
     lembretes::abrirtodos();
@@ -394,7 +394,7 @@ void tst_lembretes::ordemdeinsercao()
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
 
     modgeral::conectarbanco();
-    QVERIFY2(amb->caixas.isEmpty(), qPrintable(mensagens().join(u'\n')));
+    QVERIFY2(amb->relatos.isEmpty(), qPrintable(mensagens().join(u'\n')));
     lembretes::abrirtodos();
     QCOMPARE(modgeral::registros->RecordCount(), 4);
     QCOMPARE(titulos(), (QStringList{"late", "early", "middle", "also early"}));
@@ -436,5 +436,5 @@ void tst_lembretes::ordemdeinsercao()
                                            "2026/03/16|new|"}));
 }
 
-QUOPLA_TEST_MAIN(tst_lembretes)
+QUOPLA_TEST_MAIN_NUCLEO(tst_lembretes)
 #include "tst_lembretes.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "apoio/ambienteteste.h"
+#include "apoio/ambientenucleo.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
 
@@ -119,7 +119,7 @@ class tst_queda : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_amb = std::make_unique<ambienteteste>(); }
+    void init() { m_amb = std::make_unique<ambientenucleo>(); }
     void cleanup() { m_amb.reset(); }
 
     void mortessubitasnaoperdemnada()
@@ -262,8 +262,8 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ambienteteste> m_amb;
+    std::unique_ptr<ambientenucleo> m_amb;
 };
 
-QUOPLA_TEST_MAIN(tst_queda)
+QUOPLA_TEST_MAIN_NUCLEO(tst_queda)
 #include "tst_queda.moc"
