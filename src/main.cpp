@@ -4,13 +4,18 @@
 #include "terminal/terminal.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    // With arguments the program is a command-line tool: no display is needed, so no widget is made.
-    if (argc > 1) {
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    // With a command the program is a command-line tool: no display is needed, so no widget is made. The
+    // toolkit's own options alone (a session restored at login, a style) are the window's.
+    if (argc > 1 && !terminal::paraajanela(argumentos)) {
         QCoreApplication aplicacao(argc, argv);
         return terminal::executar(QCoreApplication::arguments());
     }

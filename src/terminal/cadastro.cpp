@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/cadastro.h"
 
+#include "terminal/comandos.h"
 #include "terminal/terminal.h"
 
 #include "store/datas.h"
@@ -8,7 +9,6 @@
 #include "store/lembretes.h"
 #include "store/modgeral.h"
 
-#include <QCommandLineParser>
 #include <QRegularExpression>
 
 namespace {
@@ -37,15 +37,12 @@ QDate lerdata(const QString& texto)
 
 int adicionar(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(parser, QStringLiteral("add"), QStringLiteral("DATE HEADING [DESCRIPTION]"),
-                             QStringLiteral("Adds a reminder and prints its key. DATE is dd/mm/yyyy, as the editor "
-                                            "takes it, or yyyy-mm-dd; the description may be left out."));
-    if (const int fim = terminal::analisar(parser, argumentos, 2, 3); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("add")), argumentos); fim >= 0)
         return fim;
-    const QStringList valores = parser.positionalArguments();
-    const QString data = valores.value(1);
-    const QString titulo = valores.value(2);
+    const QStringList& valores = leitura.posicionais();
+    const QString data = valores.value(0);
+    const QString titulo = valores.value(1);
 
     // The editor's checks, in its order and with its texts.
     if (data.trimmed().isEmpty()) {
@@ -64,7 +61,7 @@ int adicionar(const QStringList& argumentos)
 
     if (!terminal::abrirbanco())
         return terminal::falhou;
-    const lembrete novo{datas::textoarmazenado(dia), titulo, quebrascomoeditor(valores.value(3, QStringLiteral("")))};
+    const lembrete novo{datas::textoarmazenado(dia), titulo, quebrascomoeditor(valores.value(2, QStringLiteral("")))};
     qint64 chave = 0;
     try {
         lembretes::numatransacao([&] { chave = lembretes::adicionar(novo); });
@@ -78,12 +75,10 @@ int adicionar(const QStringList& argumentos)
 
 int remover(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(parser, QStringLiteral("remove"), QStringLiteral("KEY"),
-                             QStringLiteral("Removes the reminder with this key (the key that list --json shows)."));
-    if (const int fim = terminal::analisar(parser, argumentos, 1, 1); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("remove")), argumentos); fim >= 0)
         return fim;
-    const QString texto = parser.positionalArguments().value(1);
+    const QString texto = leitura.posicionais().value(0);
     bool numero = false;
     const qint64 chave = texto.trimmed().toLongLong(&numero);
     if (!numero || chave <= 0) {

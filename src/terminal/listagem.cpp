@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/listagem.h"
 
+#include "terminal/comandos.h"
 #include "terminal/saidapadrao.h"
 #include "terminal/terminal.h"
 
@@ -13,7 +14,6 @@
 #include "store/identidades.h"
 #include "store/modgeral.h"
 
-#include <QCommandLineParser>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,17 +114,11 @@ namespace listagem {
 
 int listar(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(parser, QStringLiteral("list"), QStringLiteral("[VIEW]"),
-                             QStringLiteral("Prints the reminders of a view as the main window lists them: todos "
-                                            "(all, the default), hoje (today), amanha (tomorrow), 7dias (up to 7 "
-                                            "days) or 15dias (up to 15 days), with the days left until each."));
-    parser.addOption({QStringLiteral("json"), QStringLiteral("Print the rows as a JSON array of objects with key, "
-                                                             "date, heading, description and remaining_days.")});
-    if (const int fim = terminal::analisar(parser, argumentos, 0, 1); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("list")), argumentos); fim >= 0)
         return fim;
 
-    const QString nome = parser.positionalArguments().value(1, QStringLiteral("todos"));
+    const QString nome = leitura.posicionais().value(0, QStringLiteral("todos"));
     const int visao = visoes::porvalor(nome);
     if (visao < 0) {
         terminal::erro(QStringLiteral("unknown view '%1': use todos, hoje, amanha, 7dias or 15dias").arg(nome));
@@ -134,7 +128,7 @@ int listar(const QStringList& argumentos)
         return terminal::falhou;
     const QDate hoje = relogio::hoje();
     try {
-        return parser.isSet(QStringLiteral("json")) ? json(visao, hoje) : tabela(visao, hoje);
+        return leitura.tem(QStringLiteral("json")) ? json(visao, hoje) : tabela(visao, hoje);
     } catch (const falhabanco& e) {
         terminal::erro(e.descricao());
         return terminal::falhou;

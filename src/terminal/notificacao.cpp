@@ -2,6 +2,7 @@
 #include "terminal/notificacao.h"
 
 #include "terminal/autoinicio.h"
+#include "terminal/comandos.h"
 #include "terminal/terminal.h"
 
 #include "lista/visoes.h"
@@ -11,7 +12,6 @@
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -138,17 +138,11 @@ namespace notificacao {
 
 int notificar(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(parser, QStringLiteral("notify"), QStringLiteral("[--autostart on|off]"),
-                             QStringLiteral("Shows today's and tomorrow's reminders as a desktop notification and "
-                                            "prints them; nothing when there are none."));
-    parser.addOption({QStringLiteral("autostart"),
-                      QStringLiteral("on: run 'quopla notify' at each login; off: stop doing so."),
-                      QStringLiteral("on|off")});
-    if (const int fim = terminal::analisar(parser, argumentos, 0, 0); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("notify")), argumentos); fim >= 0)
         return fim;
-    if (parser.isSet(QStringLiteral("autostart")))
-        return mudarautoinicio(parser.value(QStringLiteral("autostart")));
+    if (leitura.tem(QStringLiteral("autostart")))
+        return mudarautoinicio(leitura.valor(QStringLiteral("autostart")));
 
     if (!terminal::abrirbanco())
         return terminal::falhou;

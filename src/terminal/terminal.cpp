@@ -2,6 +2,7 @@
 #include "terminal/terminal.h"
 
 #include "terminal/cadastro.h"
+#include "terminal/comandos.h"
 #include "terminal/listagem.h"
 #include "terminal/modulocalendario.h"
 
@@ -10,7 +11,6 @@
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -23,46 +23,92 @@ int nomodulo(const QStringList& argumentos)
     const auto entrada = reinterpret_cast<decltype(&quopla_calendario)>(
         modulos::entrada(QStringLiteral(QUOPLA_MODULO_CALENDARIO), "quopla_calendario", falha));
     if (!entrada) {
-        terminal::erro(QStringLiteral("cannot run '%1': %2").arg(argumentos.value(1), falha));
+        terminal::erro(QStringLiteral("cannot run %1: %2").arg(argumentos.value(1), falha));
         return terminal::falhou;
     }
     return entrada(argumentos);
 }
 
-struct subcomando {
+struct executor {
     const char* nome;
-    const char* sintaxe;
-    const char* resumo;
     int (*executar)(const QStringList& argumentos);
 };
 
-// Every subcommand, in the order the help lists them. Each parses its own arguments (the whole command line).
-constexpr subcomando subcomandos[] = {
-    {"list", "[todos|hoje|amanha|7dias|15dias] [--json]", "Print the reminders of a view (all of them by default).",
-     listagem::listar},
-    {"add", "DATE HEADING [DESCRIPTION]", "Add a reminder and print its key.", cadastro::adicionar},
-    {"remove", "KEY", "Remove the reminder with this key.", cadastro::remover},
-    {"export", "[FILE|-]", "Write every reminder to an iCalendar file (standard output by default).", nomodulo},
-    {"import", "FILE", "Add the events and to-dos of an iCalendar file as reminders.", nomodulo},
-    {"notify", "[--autostart on|off]",
-     "Show today's and tomorrow's reminders as a desktop notification; --autostart on|off: at each login or not.",
-     nomodulo},
+// Where each command of comandos::todos() runs. Each reads its own arguments (the whole command line).
+constexpr executor executores[] = {
+    {"list", listagem::listar}, {"add", cadastro::adicionar}, {"remove", cadastro::remover},
+    {"export", nomodulo},       {"import", nomodulo},         {"notify", nomodulo},
 };
 
-QString textoajuda()
+// The toolkit's options that the window's application object takes, with the number of values each takes
+// after it. The display's own (X11) options are taken by the platform plugin.
+struct opcaojanela {
+    const char* nome;
+    int valores;
+};
+constexpr opcaojanela opcoesjanela[] = {
+    {"-style", 1},
+    {"-stylesheet", 1},
+    {"-session", 1},
+    {"-platform", 1},
+    {"-platformpluginpath", 1},
+    {"-platformtheme", 1},
+    {"-plugin", 1},
+    {"-qwindowgeometry", 1},
+    {"-qwindowicon", 1},
+    {"-qwindowtitle", 1},
+    {"-display", 1},
+    {"-geometry", 1},
+    {"-name", 1},
+    {"-title", 1},
+    {"-icon", 1},
+    {"-visual", 1},
+    {"-ncols", 1},
+    {"-reverse", 0},
+    {"-widgetcount", 0},
+    {"-cmap", 0},
+    {"-nograb", 0},
+    {"-dograb", 0},
+    {"-sync", 0},
+    {"-testability", 0},
+};
+
+// The option an argument names, or null. The toolkit reads --nome as -nome, and -style and -stylesheet also as
+// -style=NAME; -qmljsdebugger only so.
+const opcaojanela* opcaodajanela(const QString& argumento, bool& comvalor)
 {
-    QString t = QStringLiteral("Usage: quopla [COMMAND [ARGUMENTS]]\n"
-                               "Quopla, a book of dated reminders. Without a command it opens its window.\n\n"
-                               "Commands:\n");
-    for (const subcomando& s : subcomandos)
-        t += QStringLiteral("  %1 %2\n      %3\n")
-                 .arg(QLatin1String(s.nome), QLatin1String(s.sintaxe), QLatin1String(s.resumo));
-    t += QStringLiteral("\nOptions:\n"
-                        "  -h, --help     Show this help (after a command: that command's help).\n"
-                        "  -v, --version  Show the version.\n\n"
-                        "Exit status: 0 on success, 1 when a file or the reminder store fails, 2 for wrong usage "
-                        "or invalid input.\n");
-    return t;
+    static constexpr opcaojanela anexadas[] = {{"-style=", 0}, {"-stylesheet=", 0}, {"-qmljsdebugger=", 0}};
+    const QString a = argumento.startsWith(QLatin1String("--")) ? argumento.mid(1) : argumento;
+    comvalor = false;
+    for (const opcaojanela& o : anexadas)
+        if (a.startsWith(QLatin1String(o.nome)) && a.size() > qsizetype(qstrlen(o.nome))) {
+            comvalor = true;
+            return &o;
+        }
+    for (const opcaojanela& o : opcoesjanela)
+        if (a == QLatin1String(o.nome))
+            return &o;
+    return nullptr;
+}
+
+// The first argument that is not a window option or its value; argumentos.size() when there is none. faltavalor
+// tells that the last option lacks its value.
+qsizetype foradajanela(const QStringList& argumentos, bool& faltavalor)
+{
+    faltavalor = false;
+    for (qsizetype i = 1; i < argumentos.size(); ++i) {
+        bool comvalor = false;
+        const opcaojanela* o = opcaodajanela(argumentos[i], comvalor);
+        if (!o)
+            return i;
+        if (!comvalor && i + o->valores >= argumentos.size()) {
+            faltavalor = true;
+            return i;
+        }
+        if (!comvalor)
+            i += o->valores;
+    }
+    return argumentos.size();
 }
 
 void escreveremsaida(FILE* destino, const QString& texto)
@@ -73,9 +119,35 @@ void escreveremsaida(FILE* destino, const QString& texto)
 
 QString mensagembanco;
 
+// The general help, or a command's own.
+int ajuda(const QStringList& argumentos)
+{
+    if (argumentos.size() > 3) {
+        terminal::erro(QStringLiteral("unexpected argument: ") + argumentos[3]);
+        return terminal::invalido;
+    }
+    if (argumentos.size() < 3) {
+        terminal::escrevertexto(comandos::ajudageral());
+        return terminal::sucesso;
+    }
+    const linhacomando::comando* c = comandos::de(argumentos[2]);
+    if (!c) {
+        terminal::erro(QStringLiteral("unknown command: ") + argumentos[2]);
+        return terminal::invalido;
+    }
+    terminal::escrevertexto(c->ajuda());
+    return terminal::sucesso;
+}
+
 } // namespace
 
 namespace terminal {
+
+bool paraajanela(const QStringList& argumentos)
+{
+    bool faltavalor = false;
+    return foradajanela(argumentos, faltavalor) == argumentos.size();
+}
 
 int executar(const QStringList& argumentos)
 {
@@ -84,20 +156,31 @@ int executar(const QStringList& argumentos)
     QCoreApplication::setApplicationVersion(QStringLiteral(QUOPLA_VERSAO));
 
     const QString comando = argumentos.value(1);
-    if (comando == QLatin1String("-h") || comando == QLatin1String("--help") || comando == QLatin1String("help")) {
-        escreveremsaida(stdout, textoajuda());
-        return sucesso;
-    }
+    if (comando == QLatin1String("-h") || comando == QLatin1String("--help") || comando == QLatin1String("help"))
+        return ajuda(argumentos);
     if (comando == QLatin1String("-v") || comando == QLatin1String("--version")) {
+        if (argumentos.size() > 2) {
+            erro(QStringLiteral("unexpected argument: ") + argumentos[2]);
+            return invalido;
+        }
         escrever(QStringLiteral("quopla ") + QCoreApplication::applicationVersion());
         return sucesso;
     }
-    for (const subcomando& s : subcomandos)
-        if (comando == QLatin1String(s.nome))
-            return s.executar(argumentos);
-    erro(comando.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option '%1'").arg(comando)
-                                              : QStringLiteral("unknown command '%1'").arg(comando));
-    erro(QStringLiteral("run 'quopla --help' for the commands"));
+    for (const executor& e : executores)
+        if (comando == QLatin1String(e.nome))
+            return e.executar(argumentos);
+
+    bool faltavalor = false;
+    const qsizetype fora = foradajanela(argumentos, faltavalor);
+    if (faltavalor)
+        erro(QStringLiteral("missing value for ") + argumentos[fora]);
+    else if (fora > 1 && fora < argumentos.size())
+        erro(QStringLiteral("window options take no command: ") + argumentos[fora]);
+    else
+        erro((comando.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option: ")
+                                                   : QStringLiteral("unknown command: ")) +
+             comando);
+    linhaerro(QStringLiteral("see quopla --help for the commands"));
     return invalido;
 }
 
@@ -106,38 +189,20 @@ void escrever(const QString& linha)
     escreveremsaida(stdout, linha + QLatin1Char('\n'));
 }
 
+void escrevertexto(const QString& texto)
+{
+    escreveremsaida(stdout, texto);
+}
+
 void erro(const QString& linha)
 {
+    linhaerro(QStringLiteral("quopla: ") + linha);
+}
+
+void linhaerro(const QString& linha)
+{
     std::fflush(stdout);
-    escreveremsaida(stderr, QStringLiteral("quopla: ") + linha + QLatin1Char('\n'));
-}
-
-void prepararparser(QCommandLineParser& parser, const QString& nome, const QString& sintaxe, const QString& descricao)
-{
-    parser.setApplicationDescription(descricao);
-    parser.addHelpOption();
-    parser.addPositionalArgument(nome, QString(), nome + QLatin1Char(' ') + sintaxe);
-}
-
-int analisar(QCommandLineParser& parser, const QStringList& argumentos, int minimo, int maximo)
-{
-    const bool lido = parser.parse(argumentos);
-    if (lido && parser.isSet(QStringLiteral("help"))) {
-        escreveremsaida(stdout, parser.helpText());
-        return sucesso;
-    }
-    if (!lido) {
-        erro(parser.errorText());
-        return invalido;
-    }
-    // The first positional argument is the subcommand's own name.
-    const qsizetype n = parser.positionalArguments().size() - 1;
-    if (n < minimo || n > maximo) {
-        erro(n < minimo ? QStringLiteral("missing arguments") : QStringLiteral("too many arguments"));
-        erro(QStringLiteral("usage: quopla ") + argumentos.value(1) + QStringLiteral(" --help"));
-        return invalido;
-    }
-    return -1;
+    escreveremsaida(stderr, linha + QLatin1Char('\n'));
 }
 
 bool abrirbanco()

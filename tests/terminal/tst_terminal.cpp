@@ -181,10 +181,13 @@ private slots:
         QVERIFY(QDir().mkpath(bin) && QDir().mkpath(lancadores));
         QVERIFY(gravar(lancadores + QStringLiteral("/example.quopla.Quopla.desktop"), "[Desktop Entry]\n"));
         m_programa = bin + QStringLiteral("/quopla");
-        // The program and its calendar module, carried together.
-        const QString modulo = bin + QLatin1Char('/') + QFileInfo(QStringLiteral(QUOPLA_MODULO_CALENDARIO)).fileName();
+        // The program and its modules, carried together.
+        const auto aolado = [&](const char* modulo) {
+            return std::pair{QString::fromUtf8(modulo),
+                             bin + QLatin1Char('/') + QFileInfo(QString::fromUtf8(modulo)).fileName()};
+        };
         for (const auto& [origem, destino] : {std::pair{QStringLiteral(QUOPLA_PROGRAMA), m_programa},
-                                              std::pair{QStringLiteral(QUOPLA_MODULO_CALENDARIO), modulo}})
+                                              aolado(QUOPLA_MODULO_CALENDARIO), aolado(QUOPLA_MODULO_JANELAS)})
             if (::link(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) != 0)
                 QVERIFY(QFile::copy(origem, destino));
         QVERIFY(QTimeZone(zona).isValid());
@@ -198,7 +201,7 @@ private slots:
         QTest::addColumn<QString>("erro");  // a text the standard error holds
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "import FILE"
                                 << "";
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << "list [todos|hoje|amanha|7dias|15dias]"
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "list [VIEW] [--json]"
                             << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "quopla 1.0"
                                    << "";
@@ -207,15 +210,15 @@ private slots:
         QTest::newRow("add --help") << QStringList{"add", "--help"} << 0 << "dd/mm/yyyy"
                                     << "";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << ""
-                                         << "unknown command 'frobnicate'";
+                                         << "unknown command: frobnicate";
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
                                         << "unknown option";
         QTest::newRow("unknown option of a command") << QStringList{"list", "--csv"} << 2 << ""
-                                                     << "Unknown option 'csv'";
+                                                     << "unknown option: --csv";
         QTest::newRow("add without a heading") << QStringList{"add", "20/03/2026"} << 2 << ""
-                                               << "missing arguments";
+                                               << "missing argument: HEADING";
         QTest::newRow("remove with two keys") << QStringList{"remove", "1", "2"} << 2 << ""
-                                              << "too many arguments";
+                                              << "unexpected argument: 2";
     }
 
     void ajudaeversao()
@@ -231,6 +234,26 @@ private slots:
         QVERIFY2(QString::fromUtf8(r.erro).contains(erro), qPrintable(mostrar(r)));
         // Asking for help or the version, or a usage error, never creates a reminder file.
         QVERIFY(!QFileInfo::exists(c.banco()));
+    }
+
+    // The toolkit's own options alone start the window, as a desktop session restoring it at login does: the
+    // main window opens the reminder file and stays open until it is closed.
+    void opcoesdajanela()
+    {
+        casa c(m_programa);
+        QProcess p;
+        QProcessEnvironment ambiente = c.ambiente();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(ambiente);
+        p.setWorkingDirectory(c.pasta());
+        p.start(m_programa, {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-session"),
+                             QStringLiteral("10a1b2c3_1700000000")});
+        QVERIFY(p.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.banco()) || p.state() == QProcess::NotRunning, 30000);
+        const bool aberta = p.state() == QProcess::Running;
+        p.kill();
+        p.waitForFinished();
+        QVERIFY2(aberta, p.readAllStandardError().constData());
     }
 
     // Each view lists exactly the rows the main window lists, in the same order and with the same day counts,
@@ -417,7 +440,7 @@ private slots:
         QTest::addColumn<QString>("erro");
         const QString calendario = QStringLiteral("calendario.ics");
         QTest::newRow("unknown view") << QStringList{"list", "semana"} << "" << 2 << "unknown view 'semana'";
-        QTest::newRow("two views") << QStringList{"list", "hoje", "amanha"} << "" << 2 << "too many arguments";
+        QTest::newRow("two views") << QStringList{"list", "hoje", "amanha"} << "" << 2 << "unexpected argument: amanha";
         QTest::newRow("bad date") << QStringList{"add", "32/01/2026", "x"} << "" << 2 << "The typed date is invalid!";
         QTest::newRow("blank heading") << QStringList{"add", "20/03/2026", "\t "} << "" << 2
                                        << "The field heading cannot be empty!";
