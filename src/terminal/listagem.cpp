@@ -14,7 +14,6 @@
 #include "store/identidades.h"
 #include "store/modgeral.h"
 
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -51,21 +50,6 @@ int tabela(int visao, const QDate& hoje)
 // The same rows for scripts: key, ISO date, heading, description and remaining days of each.
 int json(int visao, const QDate& hoje)
 {
-    // The descriptions by key first, from the same rows; the view's own statement then gives the order.
-    QHash<qint64, QString> descricoes;
-    if (visao == visoes::todos)
-        identidades::abrirdescricoes(QDate(), QDate());
-    else
-        identidades::abrirdescricoes(visoes::primeirodia(visao, hoje), visoes::ultimodia(visao, hoje));
-    {
-        conjuntoregistros& r = *modgeral::registros;
-        const int id = r.indice(QStringLiteral("id"));
-        const int descricao = r.indice(QStringLiteral("descricao"));
-        descricoes.reserve(r.RecordCount());
-        for (; !r.fim(); r.MoveNext())
-            descricoes.insert(r.inteiro(id), r.valor(descricao).toString());
-    }
-
     // One object a line, written as it is made, so that a long list never sits whole in memory.
     std::fflush(stdout);
     saidapadrao saida;
@@ -78,11 +62,16 @@ int json(int visao, const QDate& hoje)
         return escrito;
     };
 
-    visoes::abrir(visao, hoje);
+    // The view's rows with their descriptions, read and written one at a time.
+    if (visao == visoes::todos)
+        identidades::abrirdescricoes(QDate(), QDate());
+    else
+        identidades::abrirdescricoes(visoes::primeirodia(visao, hoje), visoes::ultimodia(visao, hoje));
     conjuntoregistros& r = *modgeral::registros;
     const int id = r.indice(QStringLiteral("id"));
     const int data = r.indice(QStringLiteral("Data"));
     const int titulo = r.indice(QStringLiteral("titulo"));
+    const int descricao = r.indice(QStringLiteral("descricao"));
     bool ok = true;
     for (bool primeira = true; !r.fim() && ok; r.MoveNext(), primeira = false) {
         const qint64 chave = r.inteiro(id);
@@ -93,7 +82,7 @@ int json(int visao, const QDate& hoje)
         // A row stored from outside with no valid date keeps its text and has no day count.
         o.insert(QStringLiteral("date"), dia.isValid() ? dia.toString(Qt::ISODate) : armazenada);
         o.insert(QStringLiteral("heading"), r.valor(titulo).toString());
-        o.insert(QStringLiteral("description"), descricoes.value(chave));
+        o.insert(QStringLiteral("description"), r.valor(descricao).toString());
         o.insert(QStringLiteral("remaining_days"), dia.isValid() ? QJsonValue(hoje.daysTo(dia)) : QJsonValue());
         pedaco += primeira ? "\n  " : ",\n  ";
         pedaco += QJsonDocument(o).toJson(QJsonDocument::Compact);
