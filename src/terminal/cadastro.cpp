@@ -22,6 +22,46 @@ QString quebrascomoeditor(QString t)
     return t;
 }
 
+// The editor's checks, each a usage error naming what was given. -1 when the value passes.
+int verificardata(const QString& texto, QDate& dia)
+{
+    if (texto.trimmed().isEmpty()) {
+        terminal::erro(QStringLiteral("empty date"));
+        return terminal::invalido;
+    }
+    dia = cadastro::lerdata(texto);
+    if (!dia.isValid() || dia.year() < 1 || dia.year() > 9999) {
+        terminal::erro(QStringLiteral("invalid date: ") + terminal::legivel(texto));
+        return terminal::invalido;
+    }
+    return -1;
+}
+
+int verificartitulo(const QString& titulo)
+{
+    if (titulo.trimmed().isEmpty()) {
+        terminal::erro(QStringLiteral("blank heading"));
+        return terminal::invalido;
+    }
+    // The list shows a heading on one line; the description holds the rest.
+    if (titulo.contains(QLatin1Char('\n')) || titulo.contains(QLatin1Char('\r'))) {
+        terminal::erro(QStringLiteral("heading with a line break: ") + terminal::legivel(titulo));
+        return terminal::invalido;
+    }
+    return -1;
+}
+
+int verificarchave(const QString& texto, qint64& chave)
+{
+    bool numero = false;
+    chave = texto.trimmed().toLongLong(&numero);
+    if (!numero || chave <= 0) {
+        terminal::erro(QStringLiteral("invalid key: ") + terminal::legivel(texto));
+        return terminal::invalido;
+    }
+    return -1;
+}
+
 } // namespace
 
 namespace cadastro {
@@ -41,35 +81,88 @@ int adicionar(const QStringList& argumentos)
     if (const int fim = leitura.ler(*comandos::de(QStringLiteral("add")), argumentos); fim >= 0)
         return fim;
     const QStringList& valores = leitura.posicionais();
-    const QString data = valores.value(0);
-    const QString titulo = valores.value(1);
-
-    // The editor's checks, in its order and with its texts.
-    if (data.trimmed().isEmpty()) {
-        terminal::erro(QStringLiteral("The field date cannot be empty!"));
-        return terminal::invalido;
-    }
-    if (titulo.trimmed().isEmpty()) {
-        terminal::erro(QStringLiteral("The field heading cannot be empty!"));
-        return terminal::invalido;
-    }
-    const QDate dia = lerdata(data);
-    if (!dia.isValid() || dia.year() < 1 || dia.year() > 9999) {
-        terminal::erro(QStringLiteral("The typed date is invalid!"));
-        return terminal::invalido;
-    }
+    QDate dia;
+    if (const int fim = verificardata(valores.value(0), dia); fim >= 0)
+        return fim;
+    if (const int fim = verificartitulo(valores.value(1)); fim >= 0)
+        return fim;
+    QString descricao = valores.value(2, QStringLiteral(""));
+    if (int fim = 0; descricao == QLatin1String("-") && !terminal::lerentrada(descricao, fim))
+        return fim;
 
     if (!terminal::abrirbanco())
         return terminal::falhou;
-    const lembrete novo{datas::textoarmazenado(dia), titulo, quebrascomoeditor(valores.value(2, QStringLiteral("")))};
+    const lembrete novo{datas::textoarmazenado(dia), valores.value(1), quebrascomoeditor(descricao)};
     qint64 chave = 0;
     try {
         lembretes::numatransacao([&] { chave = lembretes::adicionar(novo); });
     } catch (const falhabanco& e) {
-        terminal::erro(QStringLiteral("The following error occurred: ") + e.descricao());
+        terminal::errodobanco(e.descricao());
         return terminal::falhou;
     }
     terminal::escrever(QString::number(chave));
+    return terminal::sucesso;
+}
+
+int editar(const QStringList& argumentos)
+{
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("edit")), argumentos); fim >= 0)
+        return fim;
+    qint64 chave = 0;
+    if (const int fim = verificarchave(leitura.posicionais().value(0), chave); fim >= 0)
+        return fim;
+    const QString data = QStringLiteral("date");
+    const QString titulo = QStringLiteral("heading");
+    const QString descricao = QStringLiteral("description");
+    if (!leitura.tem(data) && !leitura.tem(titulo) && !leitura.tem(descricao)) {
+        terminal::erro(QStringLiteral("nothing to change: give --date, --heading or --description"));
+        return terminal::invalido;
+    }
+    alteracoes novos;
+    if (leitura.tem(data)) {
+        QDate dia;
+        if (const int fim = verificardata(leitura.valor(data), dia); fim >= 0)
+            return fim;
+        novos.data = datas::textoarmazenado(dia);
+    }
+    if (leitura.tem(titulo)) {
+        if (const int fim = verificartitulo(leitura.valor(titulo)); fim >= 0)
+            return fim;
+        novos.titulo = leitura.valor(titulo);
+    }
+
+    if (!terminal::abrirbanco())
+        return terminal::falhou;
+    lembretegravado lido;
+    try {
+        lembretes::abrirchave(chave);
+        const bool existe = modgeral::registros->RecordCount() > 0;
+        if (existe)
+            lido = lembretes::gravadoatual();
+        modgeral::registros.reset();
+        if (!existe) {
+            terminal::erro(QStringLiteral("unknown key: %1").arg(chave));
+            return terminal::invalido;
+        }
+    } catch (const falhabanco& e) {
+        terminal::errodobanco(e.descricao());
+        return terminal::falhou;
+    }
+    // Standard input is read only now that the reminder was found, and the write below is refused if the
+    // reminder changed meanwhile, as the editor's save is.
+    if (leitura.tem(descricao)) {
+        QString texto = leitura.valor(descricao);
+        if (int fim = 0; texto == QLatin1String("-") && !terminal::lerentrada(texto, fim))
+            return fim;
+        novos.descricao = quebrascomoeditor(texto);
+    }
+    try {
+        lembretes::numatransacao([&] { lembretes::atualizar(chave, lido, novos); });
+    } catch (const falhabanco& e) {
+        terminal::errodobanco(e.descricao());
+        return terminal::falhou;
+    }
     return terminal::sucesso;
 }
 
@@ -78,13 +171,9 @@ int remover(const QStringList& argumentos)
     linhacomando::leitura leitura;
     if (const int fim = leitura.ler(*comandos::de(QStringLiteral("remove")), argumentos); fim >= 0)
         return fim;
-    const QString texto = leitura.posicionais().value(0);
-    bool numero = false;
-    const qint64 chave = texto.trimmed().toLongLong(&numero);
-    if (!numero || chave <= 0) {
-        terminal::erro(QStringLiteral("'%1' is not a reminder's key").arg(texto));
-        return terminal::invalido;
-    }
+    qint64 chave = 0;
+    if (const int fim = verificarchave(leitura.posicionais().value(0), chave); fim >= 0)
+        return fim;
 
     if (!terminal::abrirbanco())
         return terminal::falhou;
@@ -98,11 +187,11 @@ int remover(const QStringList& argumentos)
                 lembretes::remover(chave);
         });
         if (!existe) {
-            terminal::erro(QStringLiteral("no reminder has the key %1").arg(chave));
+            terminal::erro(QStringLiteral("unknown key: %1").arg(chave));
             return terminal::invalido;
         }
     } catch (const falhabanco& e) {
-        terminal::erro(QStringLiteral("The following error occurred: ") + e.descricao());
+        terminal::errodobanco(e.descricao());
         return terminal::falhou;
     }
     return terminal::sucesso;

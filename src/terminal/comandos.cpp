@@ -14,18 +14,37 @@ QList<comando> descrever()
          {{QStringLiteral("VIEW"), true}},
          {{QStringLiteral("json"), QString(),
            QStringLiteral("Print the rows as a JSON array of objects with key, date, heading, description and "
-                          "remaining_days.")}},
-         QStringLiteral("Print the reminders of a view (all of them by default)."),
+                          "remaining_days.")},
+          {QStringLiteral("from"), QStringLiteral("DATE"), QStringLiteral("The reminders from this day on.")},
+          {QStringLiteral("to"), QStringLiteral("DATE"), QStringLiteral("The reminders up to this day.")},
+          {QStringLiteral("days"), QStringLiteral("N"),
+           QStringLiteral("The reminders from today to N days ahead (--days 7 is the 7dias view).")}},
+         QStringLiteral("Print the reminders of a view or of a range of days (all of them by default)."),
          QStringLiteral("Prints the reminders of a view as the main window lists them, in the same order and with "
-                        "the days left until each, as the text report's table. VIEW is todos (all, the default), "
-                        "hoje (today), amanha (tomorrow), 7dias (from today to 7 days ahead) or 15dias (from today "
-                        "to 15 days ahead).")},
+                        "the days left until each, as the text report's table. VIEW is todos or all (every "
+                        "reminder, the default), hoje or today, amanha or tomorrow, 7dias or week (from today to 7 "
+                        "days ahead) or 15dias or fortnight (from today to 15 days ahead).\n\n"
+                        "Instead of a view, --from and --to (either or both) or --days choose the days, both ends "
+                        "included. DATE is dd/mm/yyyy or yyyy-mm-dd. Control characters in a heading are shown as "
+                        "\\n, \\r, \\xHH or \\u00HH.")},
         {QStringLiteral("add"),
-         {{QStringLiteral("DATE")}, {QStringLiteral("HEADING")}, {QStringLiteral("DESCRIPTION"), true}},
+         {{QStringLiteral("DATE")}, {QStringLiteral("HEADING")}, {QStringLiteral("DESCRIPTION|-"), true}},
          {},
          QStringLiteral("Add a reminder and print its key."),
          QStringLiteral("Adds a reminder and prints its key. DATE is dd/mm/yyyy, as the editor takes it, or "
-                        "yyyy-mm-dd; the description may be left out.")},
+                        "yyyy-mm-dd. The heading is one line that is not blank. The description may be left out, "
+                        "or read from standard input with -.")},
+        {QStringLiteral("edit"),
+         {{QStringLiteral("KEY")}},
+         {{QStringLiteral("date"), QStringLiteral("DATE"), QStringLiteral("The new date.")},
+          {QStringLiteral("heading"), QStringLiteral("HEADING"), QStringLiteral("The new heading.")},
+          {QStringLiteral("description"), QStringLiteral("TEXT|-"),
+           QStringLiteral("The new description; - reads it from standard input.")}},
+         QStringLiteral("Change the date, heading or description of a reminder."),
+         QStringLiteral("Changes what is given of the reminder with this key and leaves the rest as it is; the "
+                        "reminder keeps its key and the UID of its exports. If the reminder is changed or removed "
+                        "elsewhere (in the window, say) between the moment it is read and the moment it is "
+                        "written, nothing is written and the command fails.")},
         {QStringLiteral("remove"),
          {{QStringLiteral("KEY")}},
          {},
@@ -52,7 +71,15 @@ QList<comando> descrever()
            QStringLiteral("on: run 'quopla notify' at each login; off: stop doing so.")}},
          QStringLiteral("Show today's and tomorrow's reminders as a desktop notification."),
          QStringLiteral("Shows today's and tomorrow's reminders as a desktop notification and prints them; nothing "
-                        "when there are none.")},
+                        "when there are none. Control characters in a heading are printed as \\n, \\r, \\xHH or "
+                        "\\u00HH.")},
+        {QStringLiteral("where"),
+         {},
+         {},
+         QStringLiteral("Print where the reminder file and its backups are."),
+         QStringLiteral("Prints the path of the reminder file and of its backups folder: beside the program when "
+                        "its folder may be written (a copy run from its build folder), otherwise in the per-user "
+                        "data folder; with --file, that file and a folder beside it.")},
     };
 }
 
@@ -76,14 +103,16 @@ const comando* de(const QString& nome)
 
 QString ajudageral()
 {
-    QString t = QStringLiteral("Usage: quopla COMMAND [ARGUMENTS]\n"
+    QString t = QStringLiteral("Usage: quopla [--file PATH] COMMAND [ARGUMENTS]\n"
                                "       quopla [WINDOW OPTIONS]\n\n"
                                "Quopla, a book of dated reminders. Without a command it opens its window.\n\n"
                                "Commands:\n");
     for (const comando& c : todos())
         t += QStringLiteral("  ") + c.uso().mid(7) + QLatin1Char('\n') + linhacomando::quebrar(c.resumo, 6);
     t += QStringLiteral("\nOptions:\n"
-                        "  -h, --help [COMMAND]\n"
+                        "  --file PATH         ") +
+         linhacomando::quebrar(terminal::ajudaarquivo(), 22).mid(22) +
+         QStringLiteral("  -h, --help [COMMAND]\n"
                         "                      Show this help, or that command's help (as quopla help COMMAND).\n"
                         "  -v, --version       Show the version.\n\n") +
          linhacomando::quebrar(

@@ -71,6 +71,7 @@ QString comando::ajuda() const
         t += linhaopcao(QStringLiteral("--") + o.nome + (o.valor.isEmpty() ? QString() : QLatin1Char(' ') + o.valor),
                         o.ajuda);
     t += linhaopcao(QStringLiteral("-h, --help"), QStringLiteral("Show this help."));
+    t += linhaopcao(QStringLiteral("--file PATH"), terminal::ajudaarquivo());
     return t;
 }
 

@@ -7,11 +7,17 @@
 #include "terminal/modulocalendario.h"
 
 #include "platform/modulos.h"
+#include "platform/pastas.h"
 #include "store/copiaseguranca.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -26,7 +32,26 @@ int nomodulo(const QStringList& argumentos)
         terminal::erro(QStringLiteral("cannot run %1: %2").arg(argumentos.value(1), falha));
         return terminal::falhou;
     }
-    return entrada(argumentos);
+    // The module keeps its own copy of where the file lives: it reads the option again.
+    QStringList comarquivo = argumentos;
+    if (!pastas::arquivodefinido().isEmpty())
+        comarquivo.insert(1, QStringLiteral("--file=") + pastas::arquivodefinido());
+    return entrada(comarquivo);
+}
+
+QString caminhobanco()
+{
+    return QDir::toNativeSeparators(QFileInfo(pastas::arquivobanco()).absoluteFilePath());
+}
+
+int onde(const QStringList& argumentos)
+{
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("where")), argumentos); fim >= 0)
+        return fim;
+    terminal::escrever(QStringLiteral("reminders: ") + caminhobanco());
+    terminal::escrever(QStringLiteral("backups:   ") + QDir::toNativeSeparators(copiaseguranca::pasta()));
+    return terminal::sucesso;
 }
 
 struct executor {
@@ -36,8 +61,8 @@ struct executor {
 
 // Where each command of comandos::todos() runs. Each reads its own arguments (the whole command line).
 constexpr executor executores[] = {
-    {"list", listagem::listar}, {"add", cadastro::adicionar}, {"remove", cadastro::remover},
-    {"export", nomodulo},       {"import", nomodulo},         {"notify", nomodulo},
+    {"list", listagem::listar}, {"add", cadastro::adicionar}, {"edit", cadastro::editar}, {"remove", cadastro::remover},
+    {"export", nomodulo},       {"import", nomodulo},         {"notify", nomodulo},       {"where", onde},
 };
 
 // The toolkit's options that the window's application object takes, with the number of values each takes
@@ -149,12 +174,84 @@ bool paraajanela(const QStringList& argumentos)
     return foradajanela(argumentos, faltavalor) == argumentos.size();
 }
 
-int executar(const QStringList& argumentos)
+bool temtela(const QStringList& argumentos)
+{
+    for (const char* variavel : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(variavel))
+            return true;
+    for (const QString& a : argumentos) {
+        const QString opcao = a.startsWith(QLatin1String("--")) ? a.mid(1) : a;
+        if (opcao == QLatin1String("-platform") || opcao == QLatin1String("-display"))
+            return true;
+    }
+    return false;
+}
+
+QString ajudaarquivo()
+{
+    return QStringLiteral("Work on the reminder file PATH instead of the usual one (quopla where shows it), with the "
+                          "same checks and a daily backup in a backups folder beside it. The file must exist, "
+                          "except for add and import, which create it.");
+}
+
+int lerglobais(QStringList& argumentos)
+{
+    QString arquivo;
+    for (qsizetype i = 1; i < argumentos.size() && argumentos[i] != QLatin1String("--");) {
+        QString valor;
+        if (argumentos[i] == QLatin1String("--file")) {
+            if (i + 1 >= argumentos.size()) {
+                erro(QStringLiteral("missing value for --file"));
+                return invalido;
+            }
+            valor = argumentos[i + 1];
+            argumentos.remove(i, 2);
+        } else if (argumentos[i].startsWith(QLatin1String("--file="))) {
+            valor = argumentos[i].mid(7);
+            argumentos.remove(i);
+        } else {
+            ++i;
+            continue;
+        }
+        if (!arquivo.isEmpty()) {
+            erro(QStringLiteral("repeated option: --file"));
+            return invalido;
+        }
+        if (valor.isEmpty()) {
+            erro(QStringLiteral("empty value for --file"));
+            return invalido;
+        }
+        arquivo = valor;
+    }
+    if (arquivo.isEmpty())
+        return -1;
+    const QString comando = argumentos.value(1);
+    if (comando.isEmpty()) {
+        erro(QStringLiteral("--file needs a command: the window always opens the usual reminder file"));
+        return invalido;
+    }
+    const QFileInfo info(arquivo);
+    pastas::definirarquivo(info.absoluteFilePath());
+    // A mistyped name must not become a new, empty book that a listing then shows as empty.
+    const bool cria = comando == QLatin1String("add") || comando == QLatin1String("import") ||
+                      comando == QLatin1String("where") || !comandos::de(comando);
+    if (!cria && !info.exists() && !argumentos.contains(QLatin1String("--help")) &&
+        !argumentos.contains(QLatin1String("-h"))) {
+        erro(QStringLiteral("no reminder file: ") + arquivo);
+        return falhou;
+    }
+    return -1;
+}
+
+int executar(const QStringList& chamada)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Quopla"));
     QCoreApplication::setApplicationName(QStringLiteral("Quopla"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUOPLA_VERSAO));
 
+    QStringList argumentos = chamada;
+    if (const int fim = lerglobais(argumentos); fim >= 0)
+        return fim;
     const QString comando = argumentos.value(1);
     if (comando == QLatin1String("-h") || comando == QLatin1String("--help") || comando == QLatin1String("help"))
         return ajuda(argumentos);
@@ -182,6 +279,72 @@ int executar(const QStringList& argumentos)
              comando);
     linhaerro(QStringLiteral("see quopla --help for the commands"));
     return invalido;
+}
+
+QString legivel(const QString& texto, bool quebras)
+{
+    const auto escapar = [quebras](char16_t c) {
+        return (c < 0x20 && c != u'\t' && !(quebras && (c == u'\n' || c == u'\r'))) || (c >= 0x7f && c <= 0x9f);
+    };
+    if (std::none_of(texto.cbegin(), texto.cend(), [&](QChar c) { return escapar(c.unicode()); }))
+        return texto;
+    QString r;
+    r.reserve(texto.size() + 16);
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (!escapar(u))
+            r += c;
+        else if (u == u'\n')
+            r += QLatin1String("\\n");
+        else if (u == u'\r')
+            r += QLatin1String("\\r");
+        else
+            r += (u < 0x80 ? QStringLiteral("\\x%1") : QStringLiteral("\\u%1"))
+                     .arg(uint(u), u < 0x80 ? 2 : 4, 16, QLatin1Char('0'));
+    }
+    return r;
+}
+
+bool temcontrole(const char* dados, qsizetype tamanho)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(dados);
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const unsigned char c = b[i];
+        if ((c < 0x20 && c != '\t') || c == 0x7f ||
+            (c == 0xc2 && i + 1 < tamanho && b[i + 1] >= 0x80 && b[i + 1] <= 0x9f))
+            return true;
+    }
+    return false;
+}
+
+bool lerentrada(QString& texto, int& codigo)
+{
+    QFile entrada;
+    QByteArray bytes;
+    if (entrada.open(stdin, QIODevice::ReadOnly))
+        bytes = entrada.readAll();
+    if (!entrada.isOpen() || entrada.error() != QFileDevice::NoError) {
+        erro(QStringLiteral("cannot read standard input: ") + entrada.errorString());
+        codigo = falhou;
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    texto = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        erro(QStringLiteral("standard input is not UTF-8 text"));
+        codigo = invalido;
+        return false;
+    }
+    while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r')))
+        texto.chop(1);
+    return true;
+}
+
+void errodobanco(const QString& descricao)
+{
+    const QString arquivo = caminhobanco();
+    erro(descricao.contains(arquivo) ? descricao
+                                     : QStringLiteral("reminder file ") + arquivo + QStringLiteral(": ") + descricao);
 }
 
 void escrever(const QString& linha)
@@ -218,7 +381,15 @@ bool abrirbanco()
             erro(QStringLiteral("today's backup of the reminders was not made: ") + falhacopia);
         return true;
     }
-    erro(mensagembanco.isEmpty() ? QStringLiteral("the reminder store could not be opened") : mensagembanco);
+    // The store's report carries the window's lead-in first.
+    static const QString inicio = QStringLiteral("Ocorreu o seguinte erro ao tentar abrir o banco de dados: ");
+    QString motivo = mensagembanco.startsWith(inicio) ? mensagembanco.mid(inicio.size()) : mensagembanco;
+    if (motivo.isEmpty())
+        motivo = QStringLiteral("unknown failure");
+    const QString arquivo = caminhobanco();
+    erro(motivo.contains(arquivo)
+             ? motivo
+             : QStringLiteral("cannot open the reminder file ") + arquivo + QStringLiteral(": ") + motivo);
     return false;
 }
 

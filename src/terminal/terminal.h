@@ -20,8 +20,20 @@ enum saida {
 // session management starts a program with -session to bring its window back at login.
 bool paraajanela(const QStringList& argumentos);
 
+// Whether the window can be shown: a display is named (DISPLAY, WAYLAND_DISPLAY, -display) or the toolkit is told
+// which platform to use (QT_QPA_PLATFORM, -platform).
+bool temtela(const QStringList& argumentos);
+
 // Runs the subcommand named by argumentos[1] (argumentos[0] is the program) and returns the exit status.
 int executar(const QStringList& argumentos);
+
+// Takes the options every command shares out of argumentos (--file PATH, before or after the command, before any
+// "--") and applies them, leaving the program, the command and the command's own arguments. Returns -1 to go on,
+// otherwise the exit status after reporting a usage error or a missing file.
+int lerglobais(QStringList& argumentos);
+
+// What --file does, for the helps.
+QString ajudaarquivo();
 
 // What the subcommands share.
 
@@ -31,6 +43,20 @@ void erro(const QString& linha);
 // A text as it is on standard output; a line as it is on standard error.
 void escrevertexto(const QString& texto);
 void linhaerro(const QString& linha);
+
+// A text as it may be shown on a terminal: every control character but tab, and but line breaks when quebras is
+// set, written as \n, \r, \xHH or \u00HH, so that no text kept in the file can move the cursor, retitle the
+// terminal or change its state.
+QString legivel(const QString& texto, bool quebras = false);
+// Whether UTF-8 bytes hold a character that legivel writes otherwise.
+bool temcontrole(const char* dados, qsizetype tamanho);
+
+// A description from standard input, as add and edit take it with "-": UTF-8 text, its last line ends dropped.
+// False, with the failure reported, when it cannot be read or is not UTF-8 text.
+bool lerentrada(QString& texto, int& codigo);
+
+// Reports a failure of the store on the reminder file, naming the file.
+void errodobanco(const QString& descricao);
 
 // Opens the store as the window does at start: today's backup first, then the shared connection with its
 // checks. False, with the failure reported, when the store cannot be used.
