@@ -9,6 +9,7 @@
 namespace {
 
 QString pastadefinida;
+QString arquivoescolhido;
 
 // An installed copy sits in <prefix>/bin beside <prefix>/share; its launcher there marks it wherever the prefix
 // (or a packaging root) put it, not only at the prefix the build was configured with.
@@ -31,8 +32,20 @@ void definirprograma(const QString& pasta)
     pastadefinida = pasta;
 }
 
+void definirarquivo(const QString& arquivo)
+{
+    arquivoescolhido = arquivo;
+}
+
+QString arquivodefinido()
+{
+    return arquivoescolhido;
+}
+
 QString arquivobanco()
 {
+    if (!arquivoescolhido.isEmpty())
+        return arquivoescolhido;
     const QString pasta = programa();
     const QFileInfo info(pasta);
 #ifdef QUOPLA_PASTA_INSTALADA

@@ -70,14 +70,16 @@ void abrirtodos()
 
 void abrirdescricoes(const QDate& primeiro, const QDate& ultimo)
 {
+    // In key order, as the views list their rows (lembretes::abrir).
+    const QString campos = QStringLiteral("SELECT rowid AS id, data AS Data, titulo, descricao FROM lembrete");
     if (!primeiro.isValid()) {
-        abrir(QStringLiteral("SELECT count(*) FROM lembrete"),
-              QStringLiteral("SELECT rowid AS id, descricao FROM lembrete"), {});
+        abrir(QStringLiteral("SELECT count(*) FROM lembrete"), campos + QStringLiteral(" ORDER BY rowid"), {});
         return;
     }
-    const QVariantList dias{datas::textoarmazenado(primeiro), datas::textoarmazenado(ultimo)};
-    abrir(QStringLiteral("SELECT count(*) FROM lembrete WHERE data BETWEEN ? AND ?"),
-          QStringLiteral("SELECT rowid AS id, descricao FROM lembrete WHERE data BETWEEN ? AND ?"), dias);
+    const QString condicao = QStringLiteral(" WHERE data BETWEEN ? AND ?");
+    abrir(QStringLiteral("SELECT count(*) FROM lembrete") + condicao,
+          campos + condicao + QStringLiteral(" ORDER BY rowid"),
+          {datas::textoarmazenado(primeiro), datas::textoarmazenado(ultimo)});
 }
 
 void abrirconhecidos(const QDate& primeiro, const QDate& ultimo)

@@ -27,8 +27,9 @@ void abrirtodos();
 // identities' rows). Replaces modgeral::registros. preparar() first.
 void abrirconhecidos(const QDate& primeiro, const QDate& ultimo);
 
-// The keys and descriptions of the reminders dated from primeiro to ultimo (both included), or of all of them
-// when primeiro is not a valid date: fields "id" and "descricao". Replaces modgeral::registros.
+// The reminders dated from primeiro to ultimo (both included), or all of them when primeiro is not a valid date,
+// with their descriptions, in the order the views list them: fields "id", "Data", "titulo" and "descricao".
+// Replaces modgeral::registros.
 void abrirdescricoes(const QDate& primeiro, const QDate& ultimo);
 
 // The questions and writes of a long run of reminders, each statement prepared once: whether a reminder is

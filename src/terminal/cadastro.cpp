@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/cadastro.h"
 
+#include "terminal/comandos.h"
 #include "terminal/terminal.h"
 
 #include "store/datas.h"
@@ -8,7 +9,6 @@
 #include "store/lembretes.h"
 #include "store/modgeral.h"
 
-#include <QCommandLineParser>
 #include <QRegularExpression>
 
 namespace {
@@ -20,6 +20,46 @@ QString quebrascomoeditor(QString t)
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return t;
+}
+
+// The editor's checks, each a usage error naming what was given. -1 when the value passes.
+int verificardata(const QString& texto, QDate& dia)
+{
+    if (texto.trimmed().isEmpty()) {
+        terminal::erro(QStringLiteral("empty date"));
+        return terminal::invalido;
+    }
+    dia = cadastro::lerdata(texto);
+    if (!dia.isValid() || dia.year() < 1 || dia.year() > 9999) {
+        terminal::erro(QStringLiteral("invalid date: ") + terminal::legivel(texto));
+        return terminal::invalido;
+    }
+    return -1;
+}
+
+int verificartitulo(const QString& titulo)
+{
+    if (titulo.trimmed().isEmpty()) {
+        terminal::erro(QStringLiteral("blank heading"));
+        return terminal::invalido;
+    }
+    // The list shows a heading on one line; the description holds the rest.
+    if (titulo.contains(QLatin1Char('\n')) || titulo.contains(QLatin1Char('\r'))) {
+        terminal::erro(QStringLiteral("heading with a line break: ") + terminal::legivel(titulo));
+        return terminal::invalido;
+    }
+    return -1;
+}
+
+int verificarchave(const QString& texto, qint64& chave)
+{
+    bool numero = false;
+    chave = texto.trimmed().toLongLong(&numero);
+    if (!numero || chave <= 0) {
+        terminal::erro(QStringLiteral("invalid key: ") + terminal::legivel(texto));
+        return terminal::invalido;
+    }
+    return -1;
 }
 
 } // namespace
@@ -37,59 +77,103 @@ QDate lerdata(const QString& texto)
 
 int adicionar(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(parser, QStringLiteral("add"), QStringLiteral("DATE HEADING [DESCRIPTION]"),
-                             QStringLiteral("Adds a reminder and prints its key. DATE is dd/mm/yyyy, as the editor "
-                                            "takes it, or yyyy-mm-dd; the description may be left out."));
-    if (const int fim = terminal::analisar(parser, argumentos, 2, 3); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("add")), argumentos); fim >= 0)
         return fim;
-    const QStringList valores = parser.positionalArguments();
-    const QString data = valores.value(1);
-    const QString titulo = valores.value(2);
-
-    // The editor's checks, in its order and with its texts.
-    if (data.trimmed().isEmpty()) {
-        terminal::erro(QStringLiteral("The field date cannot be empty!"));
-        return terminal::invalido;
-    }
-    if (titulo.trimmed().isEmpty()) {
-        terminal::erro(QStringLiteral("The field heading cannot be empty!"));
-        return terminal::invalido;
-    }
-    const QDate dia = lerdata(data);
-    if (!dia.isValid() || dia.year() < 1 || dia.year() > 9999) {
-        terminal::erro(QStringLiteral("The typed date is invalid!"));
-        return terminal::invalido;
-    }
+    const QStringList& valores = leitura.posicionais();
+    QDate dia;
+    if (const int fim = verificardata(valores.value(0), dia); fim >= 0)
+        return fim;
+    if (const int fim = verificartitulo(valores.value(1)); fim >= 0)
+        return fim;
+    QString descricao = valores.value(2, QStringLiteral(""));
+    if (int fim = 0; descricao == QLatin1String("-") && !terminal::lerentrada(descricao, fim))
+        return fim;
 
     if (!terminal::abrirbanco())
         return terminal::falhou;
-    const lembrete novo{datas::textoarmazenado(dia), titulo, quebrascomoeditor(valores.value(3, QStringLiteral("")))};
+    const lembrete novo{datas::textoarmazenado(dia), valores.value(1), quebrascomoeditor(descricao)};
     qint64 chave = 0;
     try {
         lembretes::numatransacao([&] { chave = lembretes::adicionar(novo); });
     } catch (const falhabanco& e) {
-        terminal::erro(QStringLiteral("The following error occurred: ") + e.descricao());
+        terminal::errodobanco(e.descricao());
         return terminal::falhou;
     }
     terminal::escrever(QString::number(chave));
     return terminal::sucesso;
 }
 
-int remover(const QStringList& argumentos)
+int editar(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(parser, QStringLiteral("remove"), QStringLiteral("KEY"),
-                             QStringLiteral("Removes the reminder with this key (the key that list --json shows)."));
-    if (const int fim = terminal::analisar(parser, argumentos, 1, 1); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("edit")), argumentos); fim >= 0)
         return fim;
-    const QString texto = parser.positionalArguments().value(1);
-    bool numero = false;
-    const qint64 chave = texto.trimmed().toLongLong(&numero);
-    if (!numero || chave <= 0) {
-        terminal::erro(QStringLiteral("'%1' is not a reminder's key").arg(texto));
+    qint64 chave = 0;
+    if (const int fim = verificarchave(leitura.posicionais().value(0), chave); fim >= 0)
+        return fim;
+    const QString data = QStringLiteral("date");
+    const QString titulo = QStringLiteral("heading");
+    const QString descricao = QStringLiteral("description");
+    if (!leitura.tem(data) && !leitura.tem(titulo) && !leitura.tem(descricao)) {
+        terminal::erro(QStringLiteral("nothing to change: give --date, --heading or --description"));
         return terminal::invalido;
     }
+    alteracoes novos;
+    if (leitura.tem(data)) {
+        QDate dia;
+        if (const int fim = verificardata(leitura.valor(data), dia); fim >= 0)
+            return fim;
+        novos.data = datas::textoarmazenado(dia);
+    }
+    if (leitura.tem(titulo)) {
+        if (const int fim = verificartitulo(leitura.valor(titulo)); fim >= 0)
+            return fim;
+        novos.titulo = leitura.valor(titulo);
+    }
+
+    if (!terminal::abrirbanco())
+        return terminal::falhou;
+    lembretegravado lido;
+    try {
+        lembretes::abrirchave(chave);
+        const bool existe = modgeral::registros->RecordCount() > 0;
+        if (existe)
+            lido = lembretes::gravadoatual();
+        modgeral::registros.reset();
+        if (!existe) {
+            terminal::erro(QStringLiteral("unknown key: %1").arg(chave));
+            return terminal::invalido;
+        }
+    } catch (const falhabanco& e) {
+        terminal::errodobanco(e.descricao());
+        return terminal::falhou;
+    }
+    // Standard input is read only now that the reminder was found, and the write below is refused if the
+    // reminder changed meanwhile, as the editor's save is.
+    if (leitura.tem(descricao)) {
+        QString texto = leitura.valor(descricao);
+        if (int fim = 0; texto == QLatin1String("-") && !terminal::lerentrada(texto, fim))
+            return fim;
+        novos.descricao = quebrascomoeditor(texto);
+    }
+    try {
+        lembretes::numatransacao([&] { lembretes::atualizar(chave, lido, novos); });
+    } catch (const falhabanco& e) {
+        terminal::errodobanco(e.descricao());
+        return terminal::falhou;
+    }
+    return terminal::sucesso;
+}
+
+int remover(const QStringList& argumentos)
+{
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("remove")), argumentos); fim >= 0)
+        return fim;
+    qint64 chave = 0;
+    if (const int fim = verificarchave(leitura.posicionais().value(0), chave); fim >= 0)
+        return fim;
 
     if (!terminal::abrirbanco())
         return terminal::falhou;
@@ -103,11 +187,11 @@ int remover(const QStringList& argumentos)
                 lembretes::remover(chave);
         });
         if (!existe) {
-            terminal::erro(QStringLiteral("no reminder has the key %1").arg(chave));
+            terminal::erro(QStringLiteral("unknown key: %1").arg(chave));
             return terminal::invalido;
         }
     } catch (const falhabanco& e) {
-        terminal::erro(QStringLiteral("The following error occurred: ") + e.descricao());
+        terminal::errodobanco(e.descricao());
         return terminal::falhou;
     }
     return terminal::sucesso;

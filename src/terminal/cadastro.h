@@ -7,8 +7,12 @@
 
 namespace cadastro {
 
-// quopla add DATE HEADING [DESCRIPTION]: checks them as the editor does and prints the new reminder's key.
+// quopla add DATE HEADING [DESCRIPTION|-]: checks them as the editor does and prints the new reminder's key.
 int adicionar(const QStringList& argumentos);
+
+// quopla edit KEY [--date D] [--heading H] [--description TEXT|-]: changes what is given, only while the
+// reminder still holds what was read.
+int editar(const QStringList& argumentos);
 
 // quopla remove KEY: removes the reminder with the key that list --json shows.
 int remover(const QStringList& argumentos);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/calendario.h"
 
+#include "terminal/comandos.h"
 #include "terminal/icalendario.h"
 #include "terminal/terminal.h"
 
@@ -12,7 +13,6 @@
 #include "store/lembretes.h"
 #include "store/modgeral.h"
 
-#include <QCommandLineParser>
 #include <QFile>
 #include <QMap>
 #include <QSaveFile>
@@ -117,14 +117,10 @@ namespace calendario {
 
 int exportar(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(parser, QStringLiteral("export"), QStringLiteral("[FILE|-]"),
-                             QStringLiteral("Writes every reminder as an all-day event of an iCalendar file, or to "
-                                            "standard output with - or no FILE. Each reminder keeps the same UID "
-                                            "from one export to the next."));
-    if (const int fim = terminal::analisar(parser, argumentos, 0, 1); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("export")), argumentos); fim >= 0)
         return fim;
-    const QString nome = parser.positionalArguments().value(1, QStringLiteral("-"));
+    const QString nome = leitura.posicionais().value(0, QStringLiteral("-"));
 
     // The file is opened first, so that a place it cannot be written leaves the store untouched. It is written
     // beside its final name and put in place only when complete, as the reports are.
@@ -170,17 +166,10 @@ int exportar(const QStringList& argumentos)
 
 int importar(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(
-        parser, QStringLiteral("import"), QStringLiteral("FILE"),
-        QStringLiteral("Adds the events (by their date, or the local date of their date-time) and the to-dos with a "
-                       "due date of an iCalendar file as reminders: SUMMARY gives the heading, DESCRIPTION the "
-                       "description. All are added or none. An item already present (the same UID, or the same "
-                       "date, heading and description) is skipped; of a recurring item only the first occurrence "
-                       "is added. FILE may be - for standard input."));
-    if (const int fim = terminal::analisar(parser, argumentos, 1, 1); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("import")), argumentos); fim >= 0)
         return fim;
-    const QString nome = parser.positionalArguments().value(1);
+    const QString nome = leitura.posicionais().value(0);
 
     QByteArray bytes;
     if (!lerarquivo(nome, bytes))

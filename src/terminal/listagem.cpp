@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/listagem.h"
 
+#include "terminal/cadastro.h"
+#include "terminal/comandos.h"
 #include "terminal/saidapadrao.h"
 #include "terminal/terminal.h"
 
@@ -11,29 +13,78 @@
 #include "store/datas.h"
 #include "store/falhabanco.h"
 #include "store/identidades.h"
+#include "store/lembretes.h"
 #include "store/modgeral.h"
 
-#include <QCommandLineParser>
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
-// The view's rows as the main list holds them, written as the text report's table.
-int tabela(int visao, const QDate& hoje)
+// What is listed: one of the five views, or the days from primeiro to ultimo (both included).
+struct escolha {
+    int visao = -1;
+    QDate primeiro;
+    QDate ultimo;
+};
+
+// The views' English names, beside those the settings keep.
+constexpr std::pair<const char*, const char*> apelidos[] = {
+    {"all", "todos"}, {"today", "hoje"}, {"tomorrow", "amanha"}, {"week", "7dias"}, {"fortnight", "15dias"},
+};
+
+int visaode(const QString& nome)
+{
+    for (const auto& [ingles, gravado] : apelidos)
+        if (nome.compare(QLatin1String(ingles), Qt::CaseInsensitive) == 0)
+            return visoes::porvalor(QLatin1String(gravado));
+    return visoes::porvalor(nome);
+}
+
+// The chosen rows in modgeral::registros, with descriptions or without. Throws falhabanco.
+void abrir(const escolha& e, const QDate& hoje, bool comdescricao)
+{
+    if (e.visao < 0) {
+        if (comdescricao)
+            identidades::abrirdescricoes(e.primeiro, e.ultimo);
+        else
+            lembretes::abririntervalo(e.primeiro, e.ultimo);
+    } else if (!comdescricao) {
+        visoes::abrir(e.visao, hoje);
+    } else if (e.visao == visoes::todos) {
+        identidades::abrirdescricoes(QDate(), QDate());
+    } else {
+        identidades::abrirdescricoes(visoes::primeirodia(e.visao, hoje), visoes::ultimodia(e.visao, hoje));
+    }
+}
+
+// The rows as the main list holds them, written as the text report's table.
+int tabela(const escolha& e, const QDate& hoje)
 {
     modelolista modelo(visoes::cabecalhos());
     modelo.iniciarcarga(hoje);
-    visoes::abrir(visao, hoje);
+    abrir(e, hoje, false);
     conjuntoregistros& r = *modgeral::registros;
     const int id = r.indice(QStringLiteral("id"));
     const int data = r.indice(QStringLiteral("Data"));
     const int titulo = r.indice(QStringLiteral("titulo"));
     modelo.reservar(r.RecordCount());
-    for (; !r.fim(); r.MoveNext())
-        modelo.acrescentar(r, id, data, titulo);
+    for (; !r.fim(); r.MoveNext()) {
+        const char* bytesdata = nullptr;
+        const char* bytestitulo = nullptr;
+        qsizetype tamanhodata = 0;
+        qsizetype tamanhotitulo = 0;
+        // A text that would reach the terminal as a control character is shown escaped; the table is laid out
+        // around what is shown.
+        if (r.textobruto(data, bytesdata, tamanhodata) && r.textobruto(titulo, bytestitulo, tamanhotitulo) &&
+            !terminal::temcontrole(bytesdata, tamanhodata) && !terminal::temcontrole(bytestitulo, tamanhotitulo) &&
+            modelo.acrescentarutf8(r.inteiro(id), bytesdata, tamanhodata, bytestitulo, tamanhotitulo))
+            continue;
+        modelo.acrescentar(r.inteiro(id), terminal::legivel(r.valor(data).toString()),
+                           terminal::legivel(r.valor(titulo).toString()));
+    }
     modelo.concluircarga();
     modgeral::registros.reset();
 
@@ -48,24 +99,32 @@ int tabela(int visao, const QDate& hoje)
     return terminal::sucesso;
 }
 
-// The same rows for scripts: key, ISO date, heading, description and remaining days of each.
-int json(int visao, const QDate& hoje)
+// JSON escapes the C0 controls itself, not DEL or the C1 controls, which some terminals obey too. Either is
+// only ever inside a string here, where its \u escape means the same.
+QByteArray semcontroles(QByteArray json)
 {
-    // The descriptions by key first, from the same rows; the view's own statement then gives the order.
-    QHash<qint64, QString> descricoes;
-    if (visao == visoes::todos)
-        identidades::abrirdescricoes(QDate(), QDate());
-    else
-        identidades::abrirdescricoes(visoes::primeirodia(visao, hoje), visoes::ultimodia(visao, hoje));
-    {
-        conjuntoregistros& r = *modgeral::registros;
-        const int id = r.indice(QStringLiteral("id"));
-        const int descricao = r.indice(QStringLiteral("descricao"));
-        descricoes.reserve(r.RecordCount());
-        for (; !r.fim(); r.MoveNext())
-            descricoes.insert(r.inteiro(id), r.valor(descricao).toString());
+    if (!json.contains('\x7f') && !json.contains('\xc2'))
+        return json;
+    QByteArray r;
+    r.reserve(json.size() + 12);
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const auto c = static_cast<unsigned char>(json[i]);
+        const auto seguinte = i + 1 < json.size() ? static_cast<unsigned char>(json[i + 1]) : 0;
+        if (c == 0x7f) {
+            r += "\\u007f";
+        } else if (c == 0xc2 && seguinte >= 0x80 && seguinte <= 0x9f) {
+            r += "\\u00" + QByteArray::number(seguinte, 16);
+            ++i;
+        } else {
+            r += char(c);
+        }
     }
+    return r;
+}
 
+// The same rows for scripts: key, ISO date, heading, description and remaining days of each.
+int json(const escolha& e, const QDate& hoje)
+{
     // One object a line, written as it is made, so that a long list never sits whole in memory.
     std::fflush(stdout);
     saidapadrao saida;
@@ -78,11 +137,13 @@ int json(int visao, const QDate& hoje)
         return escrito;
     };
 
-    visoes::abrir(visao, hoje);
+    // The rows with their descriptions, read and written one at a time.
+    abrir(e, hoje, true);
     conjuntoregistros& r = *modgeral::registros;
     const int id = r.indice(QStringLiteral("id"));
     const int data = r.indice(QStringLiteral("Data"));
     const int titulo = r.indice(QStringLiteral("titulo"));
+    const int descricao = r.indice(QStringLiteral("descricao"));
     bool ok = true;
     for (bool primeira = true; !r.fim() && ok; r.MoveNext(), primeira = false) {
         const qint64 chave = r.inteiro(id);
@@ -93,10 +154,10 @@ int json(int visao, const QDate& hoje)
         // A row stored from outside with no valid date keeps its text and has no day count.
         o.insert(QStringLiteral("date"), dia.isValid() ? dia.toString(Qt::ISODate) : armazenada);
         o.insert(QStringLiteral("heading"), r.valor(titulo).toString());
-        o.insert(QStringLiteral("description"), descricoes.value(chave));
+        o.insert(QStringLiteral("description"), r.valor(descricao).toString());
         o.insert(QStringLiteral("remaining_days"), dia.isValid() ? QJsonValue(hoje.daysTo(dia)) : QJsonValue());
         pedaco += primeira ? "\n  " : ",\n  ";
-        pedaco += QJsonDocument(o).toJson(QJsonDocument::Compact);
+        pedaco += semcontroles(QJsonDocument(o).toJson(QJsonDocument::Compact));
         ok = escrever(false);
     }
     modgeral::registros.reset();
@@ -114,29 +175,67 @@ namespace listagem {
 
 int listar(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(parser, QStringLiteral("list"), QStringLiteral("[VIEW]"),
-                             QStringLiteral("Prints the reminders of a view as the main window lists them: todos "
-                                            "(all, the default), hoje (today), amanha (tomorrow), 7dias (up to 7 "
-                                            "days) or 15dias (up to 15 days), with the days left until each."));
-    parser.addOption({QStringLiteral("json"), QStringLiteral("Print the rows as a JSON array of objects with key, "
-                                                             "date, heading, description and remaining_days.")});
-    if (const int fim = terminal::analisar(parser, argumentos, 0, 1); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("list")), argumentos); fim >= 0)
         return fim;
+    const QDate hoje = relogio::hoje();
+    const QString de = QStringLiteral("from");
+    const QString ate = QStringLiteral("to");
+    const QString dias = QStringLiteral("days");
+    const bool intervalo = leitura.tem(de) || leitura.tem(ate) || leitura.tem(dias);
 
-    const QString nome = parser.positionalArguments().value(1, QStringLiteral("todos"));
-    const int visao = visoes::porvalor(nome);
-    if (visao < 0) {
-        terminal::erro(QStringLiteral("unknown view '%1': use todos, hoje, amanha, 7dias or 15dias").arg(nome));
+    escolha e;
+    if (!leitura.posicionais().isEmpty() && intervalo) {
+        terminal::erro(QStringLiteral("a view and a range of days together: ") + leitura.posicionais()[0]);
         return terminal::invalido;
     }
+    if (leitura.tem(dias) && (leitura.tem(de) || leitura.tem(ate))) {
+        terminal::erro(QStringLiteral("--days and --from or --to together"));
+        return terminal::invalido;
+    }
+    if (!intervalo) {
+        const QString nome = leitura.posicionais().value(0, QStringLiteral("todos"));
+        e.visao = visaode(nome);
+        if (e.visao < 0) {
+            terminal::erro(QStringLiteral("unknown view: %1 (the views: todos, hoje, amanha, 7dias, 15dias, or all, "
+                                          "today, tomorrow, week, fortnight)")
+                               .arg(terminal::legivel(nome)));
+            return terminal::invalido;
+        }
+    } else if (leitura.tem(dias)) {
+        bool numero = false;
+        const int n = leitura.valor(dias).trimmed().toInt(&numero);
+        if (!numero || n < 0 || n > 3650000 || !hoje.addDays(n).isValid() || hoje.addDays(n).year() > 9999) {
+            terminal::erro(QStringLiteral("invalid number of days: ") + terminal::legivel(leitura.valor(dias)));
+            return terminal::invalido;
+        }
+        e.primeiro = hoje;
+        e.ultimo = hoje.addDays(n);
+    } else {
+        e.primeiro = QDate(1, 1, 1);
+        e.ultimo = QDate(9999, 12, 31);
+        for (const auto& [opcao, dia] : {std::pair{de, &e.primeiro}, std::pair{ate, &e.ultimo}}) {
+            if (!leitura.tem(opcao))
+                continue;
+            *dia = cadastro::lerdata(leitura.valor(opcao));
+            if (!dia->isValid() || dia->year() < 1 || dia->year() > 9999) {
+                terminal::erro(QStringLiteral("invalid date: ") + terminal::legivel(leitura.valor(opcao)));
+                return terminal::invalido;
+            }
+        }
+        if (e.primeiro > e.ultimo) {
+            terminal::erro(QStringLiteral("empty range: %1 is after %2")
+                               .arg(leitura.valor(de).trimmed(), leitura.valor(ate).trimmed()));
+            return terminal::invalido;
+        }
+    }
+
     if (!terminal::abrirbanco())
         return terminal::falhou;
-    const QDate hoje = relogio::hoje();
     try {
-        return parser.isSet(QStringLiteral("json")) ? json(visao, hoje) : tabela(visao, hoje);
-    } catch (const falhabanco& e) {
-        terminal::erro(e.descricao());
+        return leitura.tem(QStringLiteral("json")) ? json(e, hoje) : tabela(e, hoje);
+    } catch (const falhabanco& falha) {
+        terminal::errodobanco(falha.descricao());
         return terminal::falhou;
     }
 }

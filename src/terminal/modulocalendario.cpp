@@ -5,8 +5,12 @@
 #include "terminal/notificacao.h"
 #include "terminal/terminal.h"
 
-Q_DECL_EXPORT int quopla_calendario(const QStringList& argumentos)
+Q_DECL_EXPORT int quopla_calendario(const QStringList& chamada)
 {
+    // The options every command shares, applied again to this module's own copy of the program's state.
+    QStringList argumentos = chamada;
+    if (const int fim = terminal::lerglobais(argumentos); fim >= 0)
+        return fim;
     const QString comando = argumentos.value(1);
     if (comando == QLatin1String("export"))
         return calendario::exportar(argumentos);
@@ -14,6 +18,6 @@ Q_DECL_EXPORT int quopla_calendario(const QStringList& argumentos)
         return calendario::importar(argumentos);
     if (comando == QLatin1String("notify"))
         return notificacao::notificar(argumentos);
-    terminal::erro(QStringLiteral("unknown command '%1'").arg(comando));
+    terminal::erro(QStringLiteral("unknown command: ") + comando);
     return terminal::invalido;
 }

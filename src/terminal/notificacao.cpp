@@ -2,6 +2,7 @@
 #include "terminal/notificacao.h"
 
 #include "terminal/autoinicio.h"
+#include "terminal/comandos.h"
 #include "terminal/terminal.h"
 
 #include "lista/visoes.h"
@@ -11,13 +12,13 @@
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDate>
 #include <QVariantMap>
+#include <utility>
 
 namespace {
 
@@ -26,9 +27,10 @@ namespace {
 struct aviso {
     QString resumo;
     QString corpo;
+    QString corpolegivel; // the body with each heading as a terminal may show it
     bool vazio() const { return corpo.isEmpty(); }
     // What standard output shows: the summary, then the body.
-    QString texto() const { return resumo + QLatin1Char('\n') + corpo; }
+    QString texto() const { return resumo + QLatin1Char('\n') + corpolegivel; }
 };
 
 const QString servico = QStringLiteral("org.freedesktop.Notifications");
@@ -38,17 +40,21 @@ const QString lancador = QStringLiteral("example.quopla.Quopla");
 // A service that takes longer than this to answer is treated as absent rather than holding up a login.
 constexpr int esperaservico = 10000;
 
-// The headings of one view, one indented line each.
-QString titulos(int visao, const QDate& hoje)
+// The headings of one view, one indented line each, as the notification shows them and as a terminal may.
+std::pair<QString, QString> titulos(int visao, const QDate& hoje)
 {
     visoes::abrir(visao, hoje);
     conjuntoregistros& r = *modgeral::registros;
     const int titulo = r.indice(QStringLiteral("titulo"));
     QString linhas;
-    for (; !r.fim(); r.MoveNext())
-        linhas += QStringLiteral("  ") + r.valor(titulo).toString() + QLatin1Char('\n');
+    QString legiveis;
+    for (; !r.fim(); r.MoveNext()) {
+        const QString t = r.valor(titulo).toString();
+        linhas += QStringLiteral("  ") + t + QLatin1Char('\n');
+        legiveis += QStringLiteral("  ") + terminal::legivel(t) + QLatin1Char('\n');
+    }
     modgeral::registros.reset();
-    return linhas;
+    return {linhas, legiveis};
 }
 
 // Services that take markup in the body would read a heading's "<" or "&" as markup.
@@ -84,7 +90,7 @@ int mudarautoinicio(const QString& valor)
         terminal::escrever(QStringLiteral("Reminders will no longer be shown at login: ") + arquivo);
         return terminal::sucesso;
     }
-    terminal::erro(QStringLiteral("invalid value '%1' for --autostart: use on or off").arg(valor));
+    terminal::erro(QStringLiteral("invalid value for --autostart: %1 (use on or off)").arg(terminal::legivel(valor)));
     return terminal::invalido;
 }
 
@@ -92,16 +98,24 @@ int mudarautoinicio(const QString& valor)
 aviso avisode(const QDate& hoje)
 {
     const QDate amanha = hoje.addDays(1);
-    const QString dehoje = titulos(visoes::hoje, hoje);
-    const QString deamanha = titulos(visoes::amanha, hoje);
+    const auto [dehoje, dehojelegivel] = titulos(visoes::hoje, hoje);
+    const auto [deamanha, deamanhalegivel] = titulos(visoes::amanha, hoje);
+    const QString cabecahoje = QStringLiteral("Today, ") + datas::textoexibicao(hoje) + QStringLiteral(":\n");
+    const QString cabecaamanha = QStringLiteral("Tomorrow, ") + datas::textoexibicao(amanha) + QStringLiteral(":\n");
     aviso a;
-    if (!dehoje.isEmpty())
-        a.corpo += QStringLiteral("Today, ") + datas::textoexibicao(hoje) + QStringLiteral(":\n") + dehoje;
-    if (!deamanha.isEmpty())
-        a.corpo += QStringLiteral("Tomorrow, ") + datas::textoexibicao(amanha) + QStringLiteral(":\n") + deamanha;
+    if (!dehoje.isEmpty()) {
+        a.corpo += cabecahoje + dehoje;
+        a.corpolegivel += cabecahoje + dehojelegivel;
+    }
+    if (!deamanha.isEmpty()) {
+        a.corpo += cabecaamanha + deamanha;
+        a.corpolegivel += cabecaamanha + deamanhalegivel;
+    }
     if (!a.vazio())
         a.resumo = QStringLiteral("Quopla: reminders of today and tomorrow");
-    a.corpo.chop(1); // no line end after the last heading
+    // no line end after the last heading
+    a.corpo.chop(1);
+    a.corpolegivel.chop(1);
     return a;
 }
 
@@ -138,17 +152,11 @@ namespace notificacao {
 
 int notificar(const QStringList& argumentos)
 {
-    QCommandLineParser parser;
-    terminal::prepararparser(parser, QStringLiteral("notify"), QStringLiteral("[--autostart on|off]"),
-                             QStringLiteral("Shows today's and tomorrow's reminders as a desktop notification and "
-                                            "prints them; nothing when there are none."));
-    parser.addOption({QStringLiteral("autostart"),
-                      QStringLiteral("on: run 'quopla notify' at each login; off: stop doing so."),
-                      QStringLiteral("on|off")});
-    if (const int fim = terminal::analisar(parser, argumentos, 0, 0); fim >= 0)
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("notify")), argumentos); fim >= 0)
         return fim;
-    if (parser.isSet(QStringLiteral("autostart")))
-        return mudarautoinicio(parser.value(QStringLiteral("autostart")));
+    if (leitura.tem(QStringLiteral("autostart")))
+        return mudarautoinicio(leitura.valor(QStringLiteral("autostart")));
 
     if (!terminal::abrirbanco())
         return terminal::falhou;
@@ -156,7 +164,7 @@ int notificar(const QStringList& argumentos)
     try {
         a = avisode(relogio::hoje());
     } catch (const falhabanco& e) {
-        terminal::erro(e.descricao());
+        terminal::errodobanco(e.descricao());
         return terminal::falhou;
     }
     modgeral::liberar();

@@ -61,6 +61,10 @@ verificar() {
     for comando in $("$raiz/bin/quopla" --help | sed -n 's/^  \([a-z]\+\) .*/\1/p'); do
         grep -q "^\.B quopla $comando\$" "$manual" || falha "the manual page's synopsis lacks $comando"
     done
+    # Shell completion where bash-completion, zsh and fish look for that of installed programs.
+    for completar in bash-completion/completions/quopla zsh/site-functions/_quopla fish/vendor_completions.d/quopla.fish; do
+        [ -s "$raiz/share/$completar" ] || falha "no shell completion $completar"
+    done
     for t in 16 32 48 64 128 256; do
         local png="$raiz/share/icons/hicolor/${t}x${t}/apps/$id.png"
         [ -s "$png" ] || falha "no ${t}x${t} icon"

@@ -21,6 +21,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <algorithm>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -181,10 +183,13 @@ private slots:
         QVERIFY(QDir().mkpath(bin) && QDir().mkpath(lancadores));
         QVERIFY(gravar(lancadores + QStringLiteral("/example.quopla.Quopla.desktop"), "[Desktop Entry]\n"));
         m_programa = bin + QStringLiteral("/quopla");
-        // The program and its calendar module, carried together.
-        const QString modulo = bin + QLatin1Char('/') + QFileInfo(QStringLiteral(QUOPLA_MODULO_CALENDARIO)).fileName();
+        // The program and its modules, carried together.
+        const auto aolado = [&](const char* modulo) {
+            return std::pair{QString::fromUtf8(modulo),
+                             bin + QLatin1Char('/') + QFileInfo(QString::fromUtf8(modulo)).fileName()};
+        };
         for (const auto& [origem, destino] : {std::pair{QStringLiteral(QUOPLA_PROGRAMA), m_programa},
-                                              std::pair{QStringLiteral(QUOPLA_MODULO_CALENDARIO), modulo}})
+                                              aolado(QUOPLA_MODULO_CALENDARIO), aolado(QUOPLA_MODULO_JANELAS)})
             if (::link(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) != 0)
                 QVERIFY(QFile::copy(origem, destino));
         QVERIFY(QTimeZone(zona).isValid());
@@ -198,7 +203,7 @@ private slots:
         QTest::addColumn<QString>("erro");  // a text the standard error holds
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "import FILE"
                                 << "";
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << "list [todos|hoje|amanha|7dias|15dias]"
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "list [VIEW] [--json]"
                             << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "quopla 1.0"
                                    << "";
@@ -207,15 +212,35 @@ private slots:
         QTest::newRow("add --help") << QStringList{"add", "--help"} << 0 << "dd/mm/yyyy"
                                     << "";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << ""
-                                         << "unknown command 'frobnicate'";
+                                         << "unknown command: frobnicate";
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
                                         << "unknown option";
         QTest::newRow("unknown option of a command") << QStringList{"list", "--csv"} << 2 << ""
-                                                     << "Unknown option 'csv'";
+                                                     << "unknown option: --csv";
         QTest::newRow("add without a heading") << QStringList{"add", "20/03/2026"} << 2 << ""
-                                               << "missing arguments";
+                                               << "missing argument: HEADING";
         QTest::newRow("remove with two keys") << QStringList{"remove", "1", "2"} << 2 << ""
-                                              << "too many arguments";
+                                              << "unexpected argument: 2";
+        QTest::newRow("help of a command") << QStringList{"help", "add"} << 0 << "Usage: quopla add DATE HEADING"
+                                           << "";
+        QTest::newRow("--help of a command") << QStringList{"--help", "edit"} << 0 << "Usage: quopla edit KEY"
+                                             << "";
+        QTest::newRow("help of no such command") << QStringList{"help", "frobnicate"} << 2 << ""
+                                                 << "unknown command: frobnicate";
+        QTest::newRow("--version with more") << QStringList{"--version", "extra"} << 2 << ""
+                                             << "unexpected argument: extra";
+        QTest::newRow("the toolkit's help of all options") << QStringList{"--help-all"} << 2 << ""
+                                                           << "unknown option: --help-all";
+        QTest::newRow("a command's --help-all") << QStringList{"list", "--help-all"} << 2 << ""
+                                                << "unknown option: --help-all";
+        QTest::newRow("an option in capitals") << QStringList{"list", "--JSON"} << 2 << ""
+                                               << "quopla: unknown option: --JSON\nusage: quopla list [VIEW]";
+        QTest::newRow("a window option without its value") << QStringList{"-style"} << 2 << ""
+                                                           << "missing value for -style";
+        QTest::newRow("a window option with a command") << QStringList{"-style", "Fusion", "list"} << 2 << ""
+                                                        << "window options take no command: list";
+        QTest::newRow("the window without a display") << QStringList{} << 1 << ""
+                                                      << "quopla: cannot open the window: no display";
     }
 
     void ajudaeversao()
@@ -228,9 +253,35 @@ private slots:
         const resultado r = c.rodar(argumentos);
         QVERIFY2(r.codigo == codigo, qPrintable(mostrar(r)));
         QVERIFY2(QString::fromUtf8(r.saida).contains(saida), qPrintable(mostrar(r)));
-        QVERIFY2(QString::fromUtf8(r.erro).contains(erro), qPrintable(mostrar(r)));
+        QVERIFY2(QString::fromUtf8(r.erro).contains(erro.replace(QLatin1String("\\n"), QLatin1String("\n"))),
+                 qPrintable(mostrar(r)));
+        // The program speaks of itself by its name, never by the path it was started from, nor in the toolkit's
+        // words.
+        QVERIFY2(!r.saida.contains(m_programa.toUtf8()) && !r.erro.contains(m_programa.toUtf8()),
+                 qPrintable(mostrar(r)));
+        QVERIFY2(!r.erro.contains("Unknown option") && !r.erro.contains("qt."), qPrintable(mostrar(r)));
         // Asking for help or the version, or a usage error, never creates a reminder file.
         QVERIFY(!QFileInfo::exists(c.banco()));
+    }
+
+    // The toolkit's own options alone start the window, as a desktop session restoring it at login does: the
+    // main window opens the reminder file and stays open until it is closed.
+    void opcoesdajanela()
+    {
+        casa c(m_programa);
+        QProcess p;
+        QProcessEnvironment ambiente = c.ambiente();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(ambiente);
+        p.setWorkingDirectory(c.pasta());
+        p.start(m_programa, {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-session"),
+                             QStringLiteral("10a1b2c3_1700000000")});
+        QVERIFY(p.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.banco()) || p.state() == QProcess::NotRunning, 30000);
+        const bool aberta = p.state() == QProcess::Running;
+        p.kill();
+        p.waitForFinished();
+        QVERIFY2(aberta, p.readAllStandardError().constData());
     }
 
     // Each view lists exactly the rows the main window lists, in the same order and with the same day counts,
@@ -331,46 +382,65 @@ private slots:
     void adicionar_data()
     {
         QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QByteArray>("entrada"); // standard input
         QTest::addColumn<QString>("armazenado"); // "data|titulo|descricao", empty when refused
         QTest::addColumn<QString>("erro");
-        QTest::newRow("dd/mm/yyyy") << QStringList{"20/03/2026", "Dentista"} << "2026/03/20|Dentista|"
+        QTest::newRow("dd/mm/yyyy") << QStringList{"20/03/2026", "Dentista"} << QByteArray() << "2026/03/20|Dentista|"
                                     << "";
-        QTest::newRow("yyyy-mm-dd") << QStringList{"2026-03-20", "Dentista", "às 10h"} << "2026/03/20|Dentista|às 10h"
+        QTest::newRow("yyyy-mm-dd") << QStringList{"2026-03-20", "Dentista", "às 10h"} << QByteArray()
+                                    << "2026/03/20|Dentista|às 10h"
                                     << "";
-        QTest::newRow("one-digit day and month") << QStringList{"5/3/2026", "x"} << "2026/03/05|x|"
+        QTest::newRow("one-digit day and month") << QStringList{"5/3/2026", "x"} << QByteArray() << "2026/03/05|x|"
                                                  << "";
         QTest::newRow("heading kept as typed")
-            << QStringList{"29/02/2028", "  O'Brien [50%] *?#  "} << "2028/02/29|  O'Brien [50%] *?#  |"
+            << QStringList{"29/02/2028", "  O'Brien [50%] *?#  "} << QByteArray() << "2028/02/29|  O'Brien [50%] *?#  |"
             << "";
         QTest::newRow("line breaks as the editor keeps them")
-            << QStringList{"20/03/2026", "x", "um\ndois"} << "2026/03/20|x|um\r\ndois"
+            << QStringList{"20/03/2026", "x", "um\ndois"} << QByteArray() << "2026/03/20|x|um\r\ndois"
             << "";
-        QTest::newRow("empty date") << QStringList{"", "x"} << ""
-                                    << "The field date cannot be empty!";
-        QTest::newRow("blank date and heading") << QStringList{"  ", " "} << ""
-                                                << "The field date cannot be empty!";
-        QTest::newRow("blank heading") << QStringList{"20/03/2026", "   "} << ""
-                                       << "The field heading cannot be empty!";
-        QTest::newRow("no such day") << QStringList{"31/02/2026", "x"} << ""
-                                     << "The typed date is invalid!";
-        QTest::newRow("no such month") << QStringList{"2026-13-01", "x"} << ""
-                                       << "The typed date is invalid!";
-        QTest::newRow("not a date") << QStringList{"amanhã", "x"} << ""
-                                    << "The typed date is invalid!";
-        QTest::newRow("month first") << QStringList{"03/20/2026", "x"} << ""
-                                     << "The typed date is invalid!";
+        QTest::newRow("description from standard input")
+            << QStringList{"20/03/2026", "x", "-"} << QByteArray("um\ndois\r\n\n") << "2026/03/20|x|um\r\ndois"
+            << "";
+        QTest::newRow("an option's name as the heading, after --")
+            << QStringList{"--", "20/03/2026", "--json"} << QByteArray() << "2026/03/20|--json|"
+            << "";
+        QTest::newRow("empty date") << QStringList{"", "x"} << QByteArray() << ""
+                                    << "empty date";
+        QTest::newRow("blank date and heading") << QStringList{"  ", " "} << QByteArray() << ""
+                                                << "empty date";
+        QTest::newRow("blank heading") << QStringList{"20/03/2026", "   "} << QByteArray() << ""
+                                       << "blank heading";
+        QTest::newRow("heading of two lines") << QStringList{"01/01/2027", "a\nb"} << QByteArray() << ""
+                                              << "heading with a line break: a\\nb";
+        QTest::newRow("heading with a carriage return") << QStringList{"01/01/2027", "a\r"} << QByteArray() << ""
+                                                        << "heading with a line break: a\\r";
+        QTest::newRow("no such day") << QStringList{"31/02/2026", "x"} << QByteArray() << ""
+                                     << "invalid date: 31/02/2026";
+        QTest::newRow("no such month") << QStringList{"2026-13-01", "x"} << QByteArray() << ""
+                                       << "invalid date: 2026-13-01";
+        QTest::newRow("not a date") << QStringList{"amanhã", "x"} << QByteArray() << ""
+                                    << "invalid date: amanhã";
+        QTest::newRow("month first") << QStringList{"03/20/2026", "x"} << QByteArray() << ""
+                                     << "invalid date: 03/20/2026";
+        QTest::newRow("a date that would retitle the terminal")
+            << QStringList{"\x1b]0;x\x07", "x"} << QByteArray() << ""
+            << "invalid date: \\x1b]0;x\\x07";
+        QTest::newRow("standard input not UTF-8")
+            << QStringList{"20/03/2026", "x", "-"} << QByteArray("Reuni\xe3o") << ""
+            << "standard input is not UTF-8 text";
     }
 
     void adicionar()
     {
         QFETCH(QStringList, argumentos);
+        QFETCH(QByteArray, entrada);
         QFETCH(QString, armazenado);
         QFETCH(QString, erro);
         casa c(m_programa);
         QVERIFY(c.adicionar(QDate(2026, 1, 1), QStringLiteral("antes")) == 1);
         const QByteArray antes = lertudo(c.banco());
 
-        const resultado r = c.rodar(QStringList{QStringLiteral("add")} + argumentos);
+        const resultado r = c.rodar(QStringList{QStringLiteral("add")} + argumentos, entrada);
         if (armazenado.isEmpty()) {
             QVERIFY2(r.codigo == 2, qPrintable(mostrar(r)));
             QCOMPARE(QString::fromUtf8(r.erro), QStringLiteral("quopla: ") + erro + QLatin1Char('\n'));
@@ -407,6 +477,285 @@ private slots:
         QCOMPARE(lertudo(c.banco()), antes);
     }
 
+    // A heading stored from outside with control characters reaches the terminal escaped, in the table, in the
+    // JSON (which gives the heading back exactly) and in what notify prints.
+    void controlesescapados()
+    {
+        casa c(m_programa);
+        // No notification service: notify only prints.
+        c.ambiente().insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                            QStringLiteral("unix:path=") + c.pasta() + QStringLiteral("/semsessao"));
+        const QDate hoje = hojenazona();
+        const QString titulo = QStringLiteral("a\nb\r\x1b]0;pwned\x07\tc\x7f\u0085\u009b2J");
+        QVERIFY(c.adicionar(hoje, QStringLiteral("primeiro")) == 1);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("controles"));
+            db.setDatabaseName(c.banco());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.prepare(QStringLiteral("UPDATE lembrete SET titulo = ? WHERE rowid = 1")));
+            q.addBindValue(titulo);
+            QVERIFY(q.exec());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("controles"));
+        const QString escapado = QStringLiteral("a\\nb\\r\\x1b]0;pwned\\x07\tc\\x7f\\u0085\\u009b2J");
+
+        const auto semcontroles = [](const QByteArray& bytes) {
+            for (qsizetype i = 0; i < bytes.size(); ++i) {
+                const auto b = static_cast<unsigned char>(bytes[i]);
+                if ((b < 0x20 && b != '\n' && b != '\t') || b == 0x7f ||
+                    (b == 0xc2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xa0))
+                    return false;
+            }
+            return true;
+        };
+        for (const QStringList& comando : {QStringList{"list"}, QStringList{"list", "--json"},
+                                           QStringList{"list", "--days", "0"}, QStringList{"notify"}}) {
+            const resultado r = c.rodar(comando);
+            if (hojenazona() != hoje)
+                QSKIP("the date changed during the test");
+            QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
+            QVERIFY2(semcontroles(r.saida), qPrintable(comando.join(QLatin1Char(' ')) + QLatin1Char('\n') +
+                                                       QString::fromUtf8(r.saida.toPercentEncoding(" \n"))));
+            if (comando.contains(QStringLiteral("--json")))
+                QCOMPARE(QJsonDocument::fromJson(r.saida).array()[0].toObject().value(QStringLiteral("heading")),
+                         titulo);
+            else
+                QVERIFY2(QString::fromUtf8(r.saida).contains(escapado), r.saida.constData());
+        }
+    }
+
+    // edit changes what it is given and nothing else; the reminder keeps its key and its calendar identity.
+    void editar_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QByteArray>("entrada");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("armazenado"); // the edited reminder; the other stays as it was
+        QTest::addColumn<QString>("erro");
+        const QString antes = QStringLiteral("2026/03/20|Dentista|às 10h\r\nlevar exames");
+        QTest::newRow("date") << QStringList{"--date", "21/03/2026"} << QByteArray() << 0
+                              << "2026/03/21|Dentista|às 10h\r\nlevar exames"
+                              << "";
+        QTest::newRow("heading") << QStringList{"--heading", "Médico"} << QByteArray() << 0
+                                 << "2026/03/20|Médico|às 10h\r\nlevar exames"
+                                 << "";
+        QTest::newRow("description") << QStringList{"--description", "um\ndois"} << QByteArray() << 0
+                                     << "2026/03/20|Dentista|um\r\ndois"
+                                     << "";
+        QTest::newRow("description emptied")
+            << QStringList{"--description="} << QByteArray() << 0 << "2026/03/20|Dentista|"
+            << "";
+        QTest::newRow("description from standard input")
+            << QStringList{"--description", "-"} << QByteArray("lido\nda entrada\n") << 0
+            << "2026/03/20|Dentista|lido\r\nda entrada"
+            << "";
+        QTest::newRow("all three, options first")
+            << QStringList{"--date=2026-04-01", "--heading", "x", "--description", "y"} << QByteArray() << 0
+            << "2026/04/01|x|y"
+            << "";
+        QTest::newRow("nothing to change") << QStringList{} << QByteArray() << 2 << antes << "nothing to change";
+        QTest::newRow("invalid date") << QStringList{"--date", "30/02/2026"} << QByteArray() << 2 << antes
+                                      << "invalid date: 30/02/2026";
+        QTest::newRow("blank heading") << QStringList{"--heading", " "} << QByteArray() << 2 << antes
+                                       << "blank heading";
+        QTest::newRow("heading of two lines")
+            << QStringList{"--heading", "a\nb"} << QByteArray() << 2 << antes << "heading with a line break: a\\nb";
+        QTest::newRow("unknown key") << QStringList{"--key", "9"} << QByteArray() << 2 << antes << "unknown key: 9";
+    }
+
+    void editar()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QByteArray, entrada);
+        QFETCH(int, codigo);
+        QFETCH(QString, armazenado);
+        QFETCH(QString, erro);
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 19), QStringLiteral("outro")) == 1);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("Dentista"), QStringLiteral("às 10h\nlevar exames")) ==
+                2);
+        static const QRegularExpression uid(QStringLiteral("^UID:(.+)\r$"), QRegularExpression::MultilineOption);
+        const QString uidantes =
+            uid.globalMatch(QString::fromUtf8(c.rodar({QStringLiteral("export")}).saida)).next().captured(1);
+
+        // A row of the table names the key to use with "--key"; every other row edits key 2.
+        QStringList a{QStringLiteral("edit")};
+        if (argumentos.value(0) == QLatin1String("--key"))
+            a += QStringList{argumentos.value(1), QStringLiteral("--heading"), QStringLiteral("x")};
+        else
+            a += QStringList{QStringLiteral("2")} + argumentos;
+        const resultado r = c.rodar(a, entrada);
+        QVERIFY2(r.codigo == codigo, qPrintable(mostrar(r)));
+        QVERIFY2(QString::fromUtf8(r.erro).contains(erro), qPrintable(mostrar(r)));
+        QVERIFY(r.saida.isEmpty());
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()),
+                 (QStringList{QStringLiteral("2026/03/19|outro|"), armazenado}));
+        const QJsonArray linhas =
+            QJsonDocument::fromJson(c.rodar({QStringLiteral("list"), QStringLiteral("--json")}).saida).array();
+        QCOMPARE(linhas[1].toObject().value(QStringLiteral("key")).toInteger(), 2);
+        const QStringList uids = [&] {
+            QStringList l;
+            for (auto m = uid.globalMatch(QString::fromUtf8(c.rodar({QStringLiteral("export")}).saida)); m.hasNext();)
+                l.append(m.next().captured(1));
+            return l;
+        }();
+        QCOMPARE(uids.value(0), uidantes);
+    }
+
+    // The window's rule against lost updates: a reminder changed elsewhere after edit read it (here while edit
+    // waits for its description on standard input) is not written over.
+    void editarmudadoentretanto()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("Dentista")) == 1);
+        QProcess p;
+        p.setProcessEnvironment(c.ambiente());
+        p.start(m_programa, {QStringLiteral("edit"), QStringLiteral("1"), QStringLiteral("--heading"),
+                             QStringLiteral("daqui"), QStringLiteral("--description"), QStringLiteral("-")});
+        QVERIFY(p.waitForStarted(10000));
+        // Waits until the program sits reading its standard input, which it does only after reading the reminder.
+        const QString chamada = QStringLiteral("/proc/%1/syscall").arg(p.processId());
+        const QByteArray lendo = QByteArray::number(SYS_read) + " 0x0 ";
+        QTRY_VERIFY_WITH_TIMEOUT(lertudo(chamada).startsWith(lendo) || p.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(p.state() == QProcess::Running, p.readAllStandardError().constData());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("janela"));
+            db.setDatabaseName(c.banco());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("UPDATE lembrete SET titulo = 'da janela' WHERE rowid = 1")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("janela"));
+        p.write("descrição\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        const QByteArray erro = p.readAllStandardError();
+        QVERIFY2(p.exitCode() == 1 && erro.contains("changed elsewhere") && erro.contains(c.banco().toUtf8()),
+                 erro.constData());
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), QStringList{QStringLiteral("2026/03/20|da janela|")});
+    }
+
+    // Any range of days, and the views by their English names, against the same store.
+    void intervalos_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QStringList>("mesmoque"); // another command line that lists the same; empty for none
+        QTest::addColumn<QList<int>>("dias");      // the listed reminders, by their days from today
+        QTest::newRow("--days 0") << QStringList{"--days", "0"} << QStringList{"hoje"} << QList<int>{0};
+        QTest::newRow("--days 7 is 7dias") << QStringList{"--days", "7"} << QStringList{"7dias"} << QList<int>{0, 1, 7};
+        QTest::newRow("--days 2") << QStringList{"--days", "2"} << QStringList() << QList<int>{0, 1};
+        QTest::newRow("--from and --to") << QStringList{"--from", "+1", "--to", "+8"} << QStringList()
+                                         << QList<int>{1, 7, 8};
+        QTest::newRow("one day") << QStringList{"--from", "+1", "--to", "+1"} << QStringList{"amanha"} << QList<int>{1};
+        QTest::newRow("--from alone") << QStringList{"--from", "+8"} << QStringList() << QList<int>{8, 16, 400};
+        QTest::newRow("--to alone") << QStringList{"--to", "-1"} << QStringList() << QList<int>{-400, -1};
+        QTest::newRow("all") << QStringList{"all"} << QStringList{"todos"} << QList<int>{-400, -1, 0, 1, 7, 8, 16, 400};
+        QTest::newRow("today") << QStringList{"today"} << QStringList{"hoje"} << QList<int>{0};
+        QTest::newRow("tomorrow") << QStringList{"tomorrow"} << QStringList{"amanha"} << QList<int>{1};
+        QTest::newRow("week") << QStringList{"week"} << QStringList{"7dias"} << QList<int>{0, 1, 7};
+        QTest::newRow("fortnight") << QStringList{"FORTNIGHT"} << QStringList{"15dias"} << QList<int>{0, 1, 7, 8};
+    }
+
+    void intervalos()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QStringList, mesmoque);
+        QFETCH(QList<int>, dias);
+        casa c(m_programa);
+        const QDate hoje = hojenazona();
+        // Added out of date order.
+        for (int d : {8, 0, -1, 16, 1, 400, 7, -400})
+            QVERIFY(c.adicionar(hoje.addDays(d), QStringLiteral("dia %1").arg(d)) > 0);
+        // "+N" and "-N" in the table are days from today, written as dates.
+        for (QString& a : argumentos)
+            if (a.startsWith(QLatin1Char('+')) || (a.startsWith(QLatin1Char('-')) && a.size() > 1 && a[1].isDigit()))
+                a = hoje.addDays(a.toInt()).toString(u"dd/MM/yyyy");
+        const resultado r = c.rodar(QStringList{QStringLiteral("list"), QStringLiteral("--json")} + argumentos);
+        const resultado tabela = c.rodar(QStringList{QStringLiteral("list")} + argumentos);
+        if (hojenazona() != hoje)
+            QSKIP("the date changed during the test");
+        QVERIFY2(r.codigo == 0 && tabela.codigo == 0, qPrintable(mostrar(r) + mostrar(tabela)));
+        QList<int> listados;
+        for (const QJsonValue& v : QJsonDocument::fromJson(r.saida).array())
+            listados.append(v.toObject().value(QStringLiteral("heading")).toString().mid(4).toInt());
+        std::sort(listados.begin(), listados.end());
+        QCOMPARE(listados, dias);
+        QCOMPARE(tabela.saida.count('\n'), dias.isEmpty() ? 0 : dias.size() + 2);
+        if (!mesmoque.isEmpty()) {
+            QCOMPARE(c.rodar(QStringList{QStringLiteral("list")} + mesmoque).saida, tabela.saida);
+            QCOMPARE(c.rodar(QStringList{QStringLiteral("list"), QStringLiteral("--json")} + mesmoque).saida, r.saida);
+        }
+    }
+
+    // --file works on any reminder file as on the usual one, with its checks and its daily backup beside it, and
+    // leaves the usual one alone; where tells which file a command uses.
+    void outroarquivo()
+    {
+        casa c(m_programa);
+        const QString pasta = c.pasta() + QStringLiteral("/outra pasta");
+        QVERIFY(QDir().mkpath(pasta));
+        const QString arquivo = pasta + QStringLiteral("/lembretes.mdb");
+
+        const resultado onde = c.rodar({QStringLiteral("where")});
+        QVERIFY2(onde.codigo == 0, qPrintable(mostrar(onde)));
+        QCOMPARE(QString::fromUtf8(onde.saida),
+                 QStringLiteral("reminders: %1\nbackups:   %2/backups\n").arg(c.banco(), c.pastadados()));
+        const resultado outro = c.rodar({QStringLiteral("where"), QStringLiteral("--file"), arquivo});
+        QCOMPARE(QString::fromUtf8(outro.saida),
+                 QStringLiteral("reminders: %1\nbackups:   %2/backups\n").arg(arquivo, pasta));
+
+        // A file that is not there is refused by every command but those that add.
+        for (const QStringList& comando : {QStringList{"list"}, QStringList{"remove", "1"}, QStringList{"export"},
+                                           QStringList{"edit", "1", "--heading", "x"}, QStringList{"notify"}}) {
+            const resultado r = c.rodar(QStringList{QStringLiteral("--file"), arquivo} + comando);
+            QVERIFY2(r.codigo == 1 && r.erro == "quopla: no reminder file: " + arquivo.toUtf8() + "\n",
+                     qPrintable(mostrar(r)));
+            QVERIFY(!QFileInfo::exists(arquivo));
+        }
+        // Before or after the command, relative to where the command runs.
+        const resultado novo = c.rodar({QStringLiteral("add"), QStringLiteral("01/03/2026"), QStringLiteral("outro"),
+                                        QStringLiteral("--file=outra pasta/lembretes.mdb")});
+        QVERIFY2(novo.codigo == 0 && novo.saida == "1\n", qPrintable(mostrar(novo)));
+        QCOMPARE(apoioteste::lembretesdoarquivo(arquivo), QStringList{QStringLiteral("2026/03/01|outro|")});
+        QVERIFY(!QFileInfo::exists(c.banco()));
+        // The next run takes today's backup of it, beside it.
+        const resultado lista =
+            c.rodar({QStringLiteral("--file"), arquivo, QStringLiteral("list"), QStringLiteral("--json")});
+        QVERIFY2(lista.codigo == 0 && lista.saida.contains("\"outro\""), qPrintable(mostrar(lista)));
+        QVERIFY(!QDir(pasta + QStringLiteral("/backups")).entryList({QStringLiteral("*.mdb")}, QDir::Files).isEmpty());
+        // The calendar commands, in their own module, use it too.
+        const resultado ics = c.rodar({QStringLiteral("--file"), arquivo, QStringLiteral("export")});
+        QVERIFY2(ics.codigo == 0 && ics.saida.contains("SUMMARY:outro"), qPrintable(mostrar(ics)));
+        QVERIFY(!QFileInfo::exists(c.banco()));
+
+        // The same checks: a file of another program is refused, named, and left as it is.
+        const QString alheio = pasta + QStringLiteral("/alheio.mdb");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alheio"));
+            db.setDatabaseName(alheio);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE contas (valor)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("alheio"));
+        const QByteArray bytes = lertudo(alheio);
+        const resultado recusado = c.rodar({QStringLiteral("--file"), alheio, QStringLiteral("add"),
+                                            QStringLiteral("01/03/2026"), QStringLiteral("x")});
+        QVERIFY2(recusado.codigo == 1 && recusado.erro.contains(alheio.toUtf8()), qPrintable(mostrar(recusado)));
+        QCOMPARE(lertudo(alheio), bytes);
+
+        for (const QStringList& comando :
+             {QStringList{"--file"}, QStringList{"list", "--file"}, QStringList{"--file", arquivo},
+              QStringList{"--file=", "list"}, QStringList{"--file", arquivo, "--file", arquivo, "list"}}) {
+            const resultado r = c.rodar(comando);
+            QVERIFY2(r.codigo == 2, qPrintable(mostrar(r)));
+        }
+    }
+
     // Every kind of bad input or failing file: the exit status, a message on standard error, and the reminder
     // file exactly as it was.
     void entradaruim_data()
@@ -416,13 +765,12 @@ private slots:
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("erro");
         const QString calendario = QStringLiteral("calendario.ics");
-        QTest::newRow("unknown view") << QStringList{"list", "semana"} << "" << 2 << "unknown view 'semana'";
-        QTest::newRow("two views") << QStringList{"list", "hoje", "amanha"} << "" << 2 << "too many arguments";
-        QTest::newRow("bad date") << QStringList{"add", "32/01/2026", "x"} << "" << 2 << "The typed date is invalid!";
-        QTest::newRow("blank heading") << QStringList{"add", "20/03/2026", "\t "} << "" << 2
-                                       << "The field heading cannot be empty!";
-        QTest::newRow("unknown key") << QStringList{"remove", "999"} << "" << 2 << "no reminder has the key 999";
-        QTest::newRow("key not a number") << QStringList{"remove", "um"} << "" << 2 << "'um' is not a reminder's key";
+        QTest::newRow("unknown view") << QStringList{"list", "semana"} << "" << 2 << "unknown view: semana";
+        QTest::newRow("two views") << QStringList{"list", "hoje", "amanha"} << "" << 2 << "unexpected argument: amanha";
+        QTest::newRow("bad date") << QStringList{"add", "32/01/2026", "x"} << "" << 2 << "invalid date: 32/01/2026";
+        QTest::newRow("blank heading") << QStringList{"add", "20/03/2026", "\t "} << "" << 2 << "blank heading";
+        QTest::newRow("unknown key") << QStringList{"remove", "999"} << "" << 2 << "unknown key: 999";
+        QTest::newRow("key not a number") << QStringList{"remove", "um"} << "" << 2 << "invalid key: um";
         QTest::newRow("missing file") << QStringList{"import", "nada.ics"} << "" << 1 << "cannot read nada.ics";
         QTest::newRow("file is a folder")
             << QStringList{"import", "pasta.ics"} << "pasta" << 1 << "cannot read pasta.ics";
@@ -443,7 +791,7 @@ private slots:
                  {QStringList{"add", "20/03/2026", "x"}, QStringList{"import", calendario}, QStringList{"remove", "1"},
                   QStringList{"list"}, QStringList{"export", "saida.ics"}})
                 QTest::newRow(qPrintable(QLatin1String(estado) + QStringLiteral(": ") + comando[0]))
-                    << comando << QString::fromLatin1(estado) << 1 << "banco de dados";
+                    << comando << QString::fromLatin1(estado) << 1 << "reminder file %banco";
     }
 
     void entradaruim()
@@ -506,8 +854,11 @@ private slots:
 
         const resultado r = c.rodar(argumentos);
         QVERIFY2(r.codigo == codigo, qPrintable(mostrar(r)));
+        // The store's failures name the reminder file.
+        erro.replace(QLatin1String("%banco"), c.banco());
         QVERIFY2(QString::fromUtf8(r.erro).contains(erro), qPrintable(mostrar(r)));
         QVERIFY2(r.erro.startsWith("quopla: "), qPrintable(mostrar(r)));
+        QVERIFY2(!r.erro.contains("banco de dados"), qPrintable(mostrar(r)));
         QCOMPARE(lertudo(c.banco()), antes);
         QVERIFY(!QFileInfo::exists(c.pasta() + QStringLiteral("/saida.ics")));
         QVERIFY(!QFileInfo::exists(c.pasta() + QStringLiteral("/nao")));
