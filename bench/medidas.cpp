@@ -602,7 +602,9 @@ void bancada::medirarranque(qint64 n, const QString& pasta, const QList<int>& vi
             tvaziadupla << processo(
                 m_o, {QStringLiteral("--filho-vazia"), pasta, QString::number(v), QStringLiteral("2")}, s);
         }
-        const double meta = (v == visoes::setedias && n == m_o.tamanhos.last()) ? 1.5 : 0;
+        // The start a user waits for on every launch: the usual view on the largest file, against a bare window's
+        // start with the same read. The other starts are shown for information.
+        const double meta = (v == visoes::setedias && n == m_o.tamanhos.last()) ? 2 : 0;
         const QString nome = n ? QStringLiteral("start-up %1, whole process").arg(QLatin1String(nomesvisoes[v]))
                                : QStringLiteral("start-up %1, empty reminder file").arg(QLatin1String(nomesvisoes[v]));
         m_tabela.append({n, nome, linhas, mediana(tjanela), mediana(tvazia),

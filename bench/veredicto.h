@@ -22,7 +22,7 @@ struct veredicto {
     QStringList curtos; // the kinds of target that fall short, in the table's order
 };
 
-// The kind of target a timed line belongs to: a list load, the start-up or a report, whatever its size or view.
+// The kind of target a timed line belongs to: a list load or the start-up, whatever its size or view.
 inline QString tipoalvo(const medicao& m)
 {
     if (m.passo.startsWith(QLatin1String("carregarlista todos")))
@@ -31,8 +31,6 @@ inline QString tipoalvo(const medicao& m)
         return QStringLiteral("loading a dated view");
     if (m.passo.startsWith(QLatin1String("start-up")))
         return QStringLiteral("start-up");
-    if (m.passo.contains(QLatin1String("report")))
-        return QStringLiteral("reports");
     return m.passo.trimmed();
 }
 
