@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark's closing verdict: which lines carry a target, how they group into kinds, and what the closing
 // line says. A line judged that should not be, or one left out, changes the benchmark's exit status.
-#include "apoio/ambienteteste.h"
+#include "apoio/ambientenucleo.h"
 
 #include "veredicto.h"
 
@@ -76,5 +76,5 @@ private slots:
     }
 };
 
-QUOPLA_TEST_MAIN(tst_veredicto)
+QUOPLA_TEST_MAIN_NUCLEO(tst_veredicto)
 #include "tst_veredicto.moc"
