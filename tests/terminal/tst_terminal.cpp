@@ -22,14 +22,11 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <future>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -143,42 +140,6 @@ private:
     QTemporaryDir m_pasta;
     QString m_programa;
     QProcessEnvironment m_ambiente;
-};
-
-// Another program's save under way: a connection of its own holds the reminder file's write lock for a while on a
-// thread of its own, then lets it go without writing.
-class outroescritor {
-public:
-    outroescritor(const QString& arquivo, int ms)
-    {
-        std::promise<bool> pronto;
-        std::future<bool> obtido = pronto.get_future();
-        m_linha = std::thread([arquivo, ms, pronto = std::move(pronto)]() mutable {
-            const QString nome = QStringLiteral("outroescritor");
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-                db.setDatabaseName(arquivo);
-                const bool ok = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-                pronto.set_value(ok);
-                if (ok) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-                    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-        });
-        m_obtido = obtido.get();
-    }
-    ~outroescritor() { m_linha.join(); }
-    outroescritor(const outroescritor&) = delete;
-    outroescritor& operator=(const outroescritor&) = delete;
-
-    bool obtido() const { return m_obtido; }
-
-private:
-    std::thread m_linha;
-    bool m_obtido = false;
 };
 
 // A calendar of n all-day events, each with its own UID.
@@ -943,7 +904,7 @@ private slots:
 
         resultado r;
         {
-            outroescritor outro(c.banco(), segurar);
+            apoioteste::outroescritor outro(c.banco(), segurar);
             QVERIFY(outro.obtido());
             r = c.rodar(argumentos);
         }
