@@ -12,6 +12,7 @@
 #include "platform/shell.h"
 #include "platform/site.h"
 #include "reports/c_relatorios.h"
+#include "reports/destinosaida.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace comandosrelatorio {
@@ -134,12 +134,13 @@ void salvar(janelaprincipal& principal, formato tipo)
     barra->show();
 
     // The report is written beside its final name and put in place only when complete, so a failed save
-    // never destroys a file already there.
+    // never destroys a file already there; a device or a pipe chosen as the file is written as it is.
     // Unbuffered, so that every write reports at once how much of it reached the file.
-    QSaveFile arquivo(nome);
+    destinosaida destino(nome);
     bool salvo = false;
     QString motivo;
-    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (destino.abrir(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        QIODevice& arquivo = destino.dispositivo();
         const QString estatus = principal.lblestatus()->text();
         const fontelista& lista = *principal.lstlista()->modelo();
         bool completo = escrevertudo(arquivo, html ? aberturahtml(estatus) : aberturatexto(estatus));
@@ -154,13 +155,13 @@ void salvar(janelaprincipal& principal, formato tipo)
         completo = relatorio->escritacompleta() && completo;
         completo = escrevertudo(arquivo, html ? fechamentohtml() : fechamentotexto()) && completo;
         if (!completo) {
-            motivo = arquivo.errorString();
-            arquivo.cancelWriting();
+            motivo = destino.motivo();
+            destino.cancelar();
         }
-        salvo = arquivo.commit();
+        salvo = destino.concluir();
     }
     if (!salvo && motivo.isEmpty())
-        motivo = arquivo.errorString();
+        motivo = destino.motivo();
 
     if (salvo) {
         configuracoes::gravar(secaorelatorios, chavepasta, QFileInfo(nome).absolutePath());

@@ -7,6 +7,7 @@
 
 #include "platform/relogio.h"
 #include "reports/c_relatorios.h"
+#include "reports/destinosaida.h"
 #include "store/datas.h"
 #include "store/falhabanco.h"
 #include "store/identidades.h"
@@ -15,10 +16,10 @@
 
 #include <QFile>
 #include <QMap>
-#include <QSaveFile>
 #include <QSet>
 #include <QUuid>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -122,18 +123,17 @@ int exportar(const QStringList& argumentos)
         return fim;
     const QString nome = leitura.posicionais().value(0, QStringLiteral("-"));
 
-    // The file is opened first, so that a place it cannot be written leaves the store untouched. It is written
-    // beside its final name and put in place only when complete, as the reports are.
+    // The place is opened first, so that one that cannot be written leaves the store untouched. A file is written
+    // beside its final name and put in place only when complete, as the reports are; a device or a pipe is written
+    // as it is.
     const bool padrao = nome == QLatin1String("-");
-    QSaveFile arquivo(nome);
-    QFile saidapadrao;
     std::fflush(stdout);
-    QIODevice& saida = padrao ? static_cast<QIODevice&>(saidapadrao) : arquivo;
-    if (!(padrao ? saidapadrao.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
-                 : arquivo.open(QIODevice::WriteOnly))) {
-        terminal::erro(QStringLiteral("cannot write %1: %2").arg(nome, saida.errorString()));
+    destinosaida destino = padrao ? destinosaida(STDOUT_FILENO) : destinosaida(nome);
+    if (!destino.abrir(QIODevice::WriteOnly)) {
+        terminal::erro(QStringLiteral("cannot write %1: %2").arg(nome, destino.motivo()));
         return terminal::falhou;
     }
+    QIODevice& saida = destino.dispositivo();
 
     if (!terminal::abrirbanco())
         return terminal::falhou;
@@ -149,13 +149,11 @@ int exportar(const QStringList& argumentos)
         terminal::erro(QStringLiteral("%1 reminder(s) without a valid date were left out").arg(semdata));
 
     const bool escrito = escrevercalendario(saida, eventos);
-    QString motivo = escrito ? QString() : saida.errorString();
-    if (!padrao) {
-        if (!escrito)
-            arquivo.cancelWriting();
-        if (!arquivo.commit() && motivo.isEmpty())
-            motivo = arquivo.errorString();
-    }
+    QString motivo = escrito ? QString() : destino.motivo();
+    if (!escrito)
+        destino.cancelar();
+    if (!destino.concluir() && motivo.isEmpty())
+        motivo = destino.motivo();
     if (!motivo.isEmpty() || !escrito) {
         terminal::erro(
             QStringLiteral("cannot write %1: %2").arg(padrao ? QStringLiteral("standard output") : nome, motivo));

@@ -14,8 +14,14 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using comandosrelatorio::relatorio;
 
@@ -125,6 +131,8 @@ private slots:
     void substituiexistente();
     void falha_data();
     void falha();
+    void nolugar_data();
+    void nolugar();
     void doissalvamentos();
     void extensao_data();
     void extensao();
@@ -385,6 +393,57 @@ void tst_comandosrelatorio::falha()
         QCOMPARE(ler(caminho), antigo);
     else
         QVERIFY(!QFileInfo(caminho).isFile());
+}
+
+void tst_comandosrelatorio::nolugar_data()
+{
+    QTest::addColumn<bool>("fifo"); // a named pipe; otherwise a device node made like /dev/full
+    QTest::newRow("a named pipe") << true;
+    QTest::newRow("a full character device") << false;
+}
+
+// A named pipe or a device chosen as the report's file is written as it is and stays what it was; a full device
+// gives the system's reason.
+void tst_comandosrelatorio::nolugar()
+{
+    QFETCH(bool, fifo);
+    QVERIFY(abrir({{"2026/03/20", "Dentist"}}));
+    const QString caminho = m_amb->pasta() + QStringLiteral("/saida.txt");
+    const QByteArray local = QFile::encodeName(caminho);
+    int leitura = -1;
+    if (fifo) {
+        QVERIFY(::mkfifo(local.constData(), 0600) == 0);
+        // Opened first, so the save does not wait for a reader; the short report waits in the pipe.
+        leitura = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(leitura >= 0);
+        m_amb->respostas << mensagem::Resposta::Nao;
+    } else if (::mknod(local.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+        if (errno == EPERM)
+            QSKIP("making a device node needs root");
+        QFAIL(std::strerror(errno));
+    }
+    m_amb->arquivos << caminho;
+
+    QVERIFY(acionar("mnusalvatxt"));
+
+    QByteArray lido;
+    if (leitura >= 0) {
+        char bloco[4096];
+        for (ssize_t n = 0; (n = ::read(leitura, bloco, sizeof bloco)) > 0;)
+            lido.append(bloco, n);
+        ::close(leitura);
+    }
+    struct stat depois {};
+    QVERIFY(::lstat(local.constData(), &depois) == 0);
+    QCOMPARE(depois.st_mode & S_IFMT, fifo ? S_IFIFO : S_IFCHR);
+    QCOMPARE(m_amb->caixas.size(), 1);
+    if (fifo) {
+        QCOMPARE(m_amb->caixas.first().titulo, QStringLiteral("Visualizar"));
+        QVERIFY2(lido.startsWith("System of Quopla\r\n") && lido.contains("Dentist"), lido.constData());
+    } else {
+        QCOMPARE(m_amb->caixas.first().texto, QStringLiteral("The report could not be saved in the file ") + caminho +
+                                                  QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    }
 }
 
 void tst_comandosrelatorio::doissalvamentos()

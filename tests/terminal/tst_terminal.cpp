@@ -22,7 +22,13 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -86,12 +92,22 @@ public:
         return executar(m_programa, argumentos, entrada);
     }
 
+    // Starts the program and returns at once.
+    void iniciar(QProcess& p, const QStringList& argumentos) const
+    {
+        p.setProcessEnvironment(m_ambiente);
+        p.setWorkingDirectory(pasta());
+        p.start(m_programa, argumentos);
+    }
+
     resultado executar(const QString& programa, const QStringList& argumentos,
                        const QByteArray& entrada = QByteArray()) const
     {
         QProcess p;
         p.setProcessEnvironment(m_ambiente);
         p.setWorkingDirectory(pasta());
+        if (nofilho)
+            p.setChildProcessModifier(nofilho);
         p.start(programa, argumentos);
         resultado r;
         if (!p.waitForStarted(10000))
@@ -119,11 +135,54 @@ public:
         return r.codigo == 0 ? r.saida.trimmed().toLongLong() : 0;
     }
 
+    // Run in each child between fork and exec: descriptors the test hands to the program.
+    std::function<void()> nofilho;
+
 private:
     QTemporaryDir m_pasta;
     QString m_programa;
     QProcessEnvironment m_ambiente;
 };
+
+// A calendar of n all-day events, each with its own UID.
+QByteArray calendariocom(int n, const QString& marca)
+{
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+    for (int i = 0; i < n; ++i)
+        ics += QStringLiteral("BEGIN:VEVENT\r\nUID:%1-%2@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:"
+                              "2026%3%4\r\nSUMMARY:%1 %2\r\nEND:VEVENT\r\n")
+                   .arg(marca)
+                   .arg(i)
+                   .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                   .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    return ics + "END:VCALENDAR\r\n";
+}
+
+// Adds n reminders of 2026 straight into the file, in one go.
+bool encher(const casa& c, int n)
+{
+    bool feito = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("encher"));
+        db.setDatabaseName(c.banco());
+        feito = db.open() &&
+                QSqlQuery(db).exec(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) WITH RECURSIVE n(i) "
+                                                  "AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT "
+                                                  "printf('2026/%02d/%02d', i % 12 + 1, i % 28 + 1), 'r' || i, "
+                                                  "printf('%.100c', 'd') FROM n")
+                                       .arg(n));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("encher"));
+    return feito;
+}
+
+// The program's finished daily copies and anything else in the backups folder, by name.
+QStringList copiasdiarias(const casa& c)
+{
+    return QDir(c.pastadados() + QStringLiteral("/backups")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 QString mostrar(const resultado& r)
 {
@@ -1043,6 +1102,284 @@ private slots:
                  qPrintable(mostrar(falha)));
         QCOMPARE(lertudo(c.banco()), antes);
         QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), QStringList{QStringLiteral("2026/03/20|existente|")});
+    }
+
+    // An export goes into what it is given. A file is replaced whole (through a link, the link stays and its target
+    // is replaced); a device, a named pipe, standard output or a descriptor handed over is written as it is and
+    // stays what it was; a full device fails with the system's reason; a folder is refused.
+    void exportanolugar_data()
+    {
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("a regular file") << "arquivo" << 0 << "";
+        QTest::newRow("a link to a regular file") << "ligacao" << 0 << "";
+        QTest::newRow("a character device that takes everything") << "nulo" << 0 << "";
+        QTest::newRow("a full character device") << "cheio" << 1 << QString::fromLocal8Bit(std::strerror(ENOSPC));
+        QTest::newRow("a named pipe") << "fifo" << 0 << "";
+        QTest::newRow("/dev/stdout") << "saidapadrao" << 0 << "";
+        QTest::newRow("a pipe handed over as /dev/fd/N") << "descritor" << 0 << "";
+        QTest::newRow("a folder") << "pasta" << 1 << QString::fromLocal8Bit(std::strerror(EISDIR));
+    }
+
+    void exportanolugar()
+    {
+        QFETCH(QString, destino);
+        QFETCH(int, codigo);
+        QFETCH(QString, erro);
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("dentista")) == 1);
+        const QString alvo = c.pasta() + QStringLiteral("/alvo");
+        const QByteArray alvolocal = QFile::encodeName(alvo);
+        QString nome = alvo;   // what the export is given
+        mode_t tipo = S_IFREG; // what alvo is, before and after; 0 when the test makes no alvo
+        QByteArray lido;       // what reached the reader of a pipe
+        int leitura = -1;      // that reader
+        int tubo[2] = {-1, -1};
+        if (destino == QLatin1String("arquivo") || destino == QLatin1String("ligacao")) {
+            QVERIFY(gravar(alvo, "old contents"));
+            if (destino == QLatin1String("ligacao")) {
+                nome = c.pasta() + QStringLiteral("/ligacao");
+                QVERIFY(QFile::link(alvo, nome));
+            }
+        } else if (destino == QLatin1String("nulo") || destino == QLatin1String("cheio")) {
+            // The machine's /dev/null and /dev/full, as nodes of the test's own.
+            const dev_t numero = destino == QLatin1String("nulo") ? makedev(1, 3) : makedev(1, 7);
+            if (::mknod(alvolocal.constData(), S_IFCHR | 0600, numero) != 0) {
+                if (errno == EPERM)
+                    QSKIP("making a device node needs root");
+                QFAIL(std::strerror(errno));
+            }
+            tipo = S_IFCHR;
+        } else if (destino == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(alvolocal.constData(), 0600) == 0);
+            tipo = S_IFIFO;
+            // The reader is there first, so the program's open does not wait, and what it writes (a few hundred
+            // bytes) waits in the pipe until it is read back.
+            leitura = ::open(alvolocal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(leitura >= 0);
+        } else if (destino == QLatin1String("saidapadrao")) {
+            nome = QStringLiteral("/dev/stdout");
+            tipo = 0;
+        } else if (destino == QLatin1String("descritor")) {
+            QVERIFY(::pipe2(tubo, O_CLOEXEC) == 0);
+            const int escrita = tubo[1];
+            c.nofilho = [escrita] { ::dup2(escrita, 9); };
+            nome = QStringLiteral("/dev/fd/9");
+            tipo = 0;
+        } else if (destino == QLatin1String("pasta")) {
+            QVERIFY(QDir().mkdir(alvo));
+            tipo = S_IFDIR;
+        }
+        struct stat antes {};
+        if (tipo != 0)
+            QVERIFY(::lstat(alvolocal.constData(), &antes) == 0);
+
+        const resultado r = c.rodar({QStringLiteral("export"), nome});
+
+        if (tubo[0] >= 0) {
+            ::close(tubo[1]);
+            leitura = tubo[0];
+        }
+        if (leitura >= 0) {
+            char bloco[4096];
+            ssize_t n = 0;
+            while ((n = ::read(leitura, bloco, sizeof bloco)) > 0)
+                lido.append(bloco, n);
+            ::close(leitura);
+        }
+
+        QVERIFY2(r.codigo == codigo, qPrintable(mostrar(r)));
+        if (erro.isEmpty())
+            QVERIFY2(r.erro.isEmpty(), qPrintable(mostrar(r)));
+        else
+            QVERIFY2(QString::fromUtf8(r.erro) == QStringLiteral("quopla: cannot write %1: %2\n").arg(nome, erro),
+                     qPrintable(mostrar(r)));
+        if (tipo != 0) {
+            struct stat depois {};
+            QVERIFY(::lstat(alvolocal.constData(), &depois) == 0);
+            QCOMPARE(depois.st_mode & S_IFMT, tipo);
+            if (tipo == S_IFCHR)
+                QCOMPARE(depois.st_rdev, antes.st_rdev);
+            if (tipo == S_IFREG)
+                QVERIFY2(depois.st_ino != antes.st_ino, "the file was written over instead of replaced");
+            if (tipo == S_IFDIR)
+                QVERIFY(QDir(alvo).isEmpty());
+        }
+        if (destino == QLatin1String("ligacao"))
+            QCOMPARE(QFileInfo(nome).symLinkTarget(), alvo);
+
+        QByteArray calendario;
+        if (destino == QLatin1String("saidapadrao"))
+            calendario = r.saida;
+        else if (destino == QLatin1String("fifo") || destino == QLatin1String("descritor"))
+            calendario = lido;
+        else if (tipo == S_IFREG)
+            calendario = lertudo(alvo);
+        else
+            return; // a device keeps nothing to read back
+        QVERIFY2(calendario.startsWith("BEGIN:VCALENDAR\r\n") && calendario.contains("SUMMARY:dentista\r\n") &&
+                     calendario.endsWith("END:VCALENDAR\r\n"),
+                 calendario.constData());
+    }
+
+    // A command that finds another program saving waits for it, says so once a second has passed, and saves; a
+    // lock held past the bound (shortened here) fails the command, with nothing written.
+    void esperaoutroprograma_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("segurar"); // how long the other program holds the lock, in ms
+        QTest::addColumn<int>("limite");  // the bound the command is given, in ms; 0: its own
+        QTest::addColumn<bool>("salva");
+        for (const QStringList& comando : {QStringList{"add", "21/03/2026", "novo"}, QStringList{"remove", "1"},
+                                           QStringList{"import", "calendario.ics"}}) {
+            QTest::newRow(qPrintable(comando[0] + QStringLiteral(": released after 2 s")))
+                << comando << 2000 << 0 << true;
+            QTest::newRow(qPrintable(comando[0] + QStringLiteral(": held past the bound")))
+                << comando << 4000 << 1500 << false;
+        }
+    }
+
+    void esperaoutroprograma()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, segurar);
+        QFETCH(int, limite);
+        QFETCH(bool, salva);
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("primeiro")) == 1);
+        QVERIFY(gravar(c.pasta() + QStringLiteral("/calendario.ics"), calendariocom(3, QStringLiteral("cal"))));
+        if (limite > 0)
+            c.ambiente().insert(QStringLiteral("QUOPLA_ESPERA_BLOQUEIO_MS"), QString::number(limite));
+        const QStringList antes = apoioteste::lembretesdoarquivo(c.banco());
+
+        resultado r;
+        {
+            apoioteste::outroescritor outro(c.banco(), segurar);
+            QVERIFY(outro.obtido());
+            r = c.rodar(argumentos);
+        }
+
+        const QString aguardo = QStringLiteral("quopla: another program is saving the reminders; waiting for it to "
+                                               "finish (at most %1 s)\n")
+                                    .arg(limite > 0 ? (limite + 999) / 1000 : 30);
+        const QString erro = QString::fromUtf8(r.erro);
+        if (salva) {
+            QVERIFY2(r.codigo == 0 && erro == aguardo, qPrintable(mostrar(r)));
+            QVERIFY(apoioteste::lembretesdoarquivo(c.banco()) != antes);
+        } else {
+            QVERIFY2(r.codigo == 1 && erro.startsWith(aguardo) && erro.contains(QStringLiteral("database is locked")),
+                     qPrintable(mostrar(r)));
+            QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), antes);
+        }
+    }
+
+    // A long import while loops of adds run beside it, as from a script: every command succeeds, and every reminder
+    // is kept. The import reads what the store holds in its days before it adds anything, so many reminders there
+    // give an add time to take the write lock in between.
+    void importaenquantoadiciona()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("primeiro")) == 1);
+        constexpr int existentes = 30000;
+        QVERIFY(encher(c, existentes - 2));
+        // An earlier import has left the table of UIDs, so this one need not write before it has read.
+        QVERIFY(gravar(c.pasta() + QStringLiteral("/um.ics"), calendariocom(1, QStringLiteral("antes"))));
+        QCOMPARE(c.rodar({QStringLiteral("import"), QStringLiteral("um.ics")}).codigo, 0);
+        constexpr int eventos = 4000;
+        QVERIFY(gravar(c.pasta() + QStringLiteral("/grande.ics"), calendariocom(eventos, QStringLiteral("grande"))));
+
+        QProcess importacao;
+        c.iniciar(importacao, {QStringLiteral("import"), QStringLiteral("grande.ics")});
+        QVERIFY(importacao.waitForStarted(10000));
+        int iniciados = 0;
+        int adicionados = 0;
+        int durante = 0; // adds that ended while the import still ran
+        const auto adicionar = [&](std::unique_ptr<QProcess>& p) {
+            p = std::make_unique<QProcess>();
+            c.iniciar(
+                *p, {QStringLiteral("add"), QStringLiteral("22/03/2026"), QStringLiteral("laco %1").arg(iniciados++)});
+        };
+        std::unique_ptr<QProcess> lacos[3];
+        for (auto& p : lacos)
+            adicionar(p);
+        for (bool algum = true; algum;) {
+            algum = false;
+            for (auto& p : lacos) {
+                if (!p)
+                    continue;
+                algum = true;
+                if (p->state() != QProcess::NotRunning && !p->waitForFinished(10))
+                    continue;
+                const QByteArray erro = p->readAllStandardError();
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, erro.constData());
+                ++adicionados;
+                const bool importando = importacao.state() != QProcess::NotRunning;
+                if (importando)
+                    ++durante;
+                if ((importando || adicionados < 5) && iniciados < 1000)
+                    adicionar(p);
+                else
+                    p.reset();
+            }
+        }
+        QVERIFY(importacao.waitForFinished(60000));
+        const QByteArray saida = importacao.readAllStandardOutput();
+        QVERIFY2(importacao.exitStatus() == QProcess::NormalExit && importacao.exitCode() == 0,
+                 importacao.readAllStandardError().constData());
+        QVERIFY2(saida.startsWith(QByteArray::number(eventos) + " added"), saida.constData());
+        QVERIFY2(durante > 0, "the import ended before the first add");
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco(), nullptr, QStringLiteral("id")).size(),
+                 existentes + eventos + adicionados);
+    }
+
+    // Two commands at the day's first start: one makes the day's copy, the other finds it made, and neither has
+    // anything to say. A fresh data folder is a fresh day.
+    void primeirapartidaajuntas()
+    {
+        constexpr int muitos = 20000; // a copy that takes a while
+        for (int vez = 0; vez < 4; ++vez) {
+            casa c(m_programa);
+            QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("primeiro")) == 1);
+            QVERIFY(copiasdiarias(c).isEmpty());
+            QVERIFY(encher(c, muitos - 1));
+
+            QProcess um;
+            QProcess dois;
+            c.iniciar(um, {QStringLiteral("list"), QStringLiteral("hoje")});
+            c.iniciar(dois, {QStringLiteral("list"), QStringLiteral("hoje")});
+            for (QProcess* p : {&um, &dois}) {
+                QVERIFY(p->waitForFinished(60000));
+                const QByteArray erro = p->readAllStandardError();
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && erro.isEmpty(),
+                         erro.constData());
+            }
+            const QStringList nomes = copiasdiarias(c);
+            QCOMPARE(nomes.size(), 1);
+            QVERIFY2(
+                QRegularExpression(QStringLiteral("^dados-\\d{4}-\\d\\d-\\d\\d\\.mdb$")).match(nomes[0]).hasMatch(),
+                qPrintable(nomes[0]));
+            bool integro = false;
+            QCOMPARE(apoioteste::lembretesdoarquivo(c.pastadados() + QStringLiteral("/backups/") + nomes[0], &integro)
+                         .size(),
+                     muitos);
+            QVERIFY(integro);
+        }
+    }
+
+    // A day's copy that cannot be made is told once per command, in the store's own words.
+    void copianaofeita()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("primeiro")) == 1);
+        const QString pasta = c.pastadados() + QStringLiteral("/backups");
+        QVERIFY(gravar(pasta, "not a folder"));
+        const resultado r = c.rodar({QStringLiteral("list"), QStringLiteral("hoje")});
+        QVERIFY2(r.codigo == 0 && QString::fromUtf8(r.erro) ==
+                                      QStringLiteral("quopla: Today's backup of the reminders was not made: cannot "
+                                                     "create the folder ") +
+                                          pasta + QLatin1Char('\n'),
+                 qPrintable(mostrar(r)));
     }
 
 private:
