@@ -208,7 +208,12 @@ namespace copiaseguranca {
 
 QString pasta()
 {
-    return QFileInfo(pastas::arquivobanco()).absolutePath() + QStringLiteral("/backups");
+    // The copies are named by their day alone, so another reminder file kept in the same folder as the usual one
+    // (quopla --file) keeps its own in a folder of its own, or the first file's copy of the day would stand for
+    // the second's.
+    const QFileInfo arquivo(pastas::arquivobanco());
+    const QString copias = arquivo.absolutePath() + QStringLiteral("/backups");
+    return arquivo.fileName() == QLatin1String("dados.mdb") ? copias : copias + QLatin1Char('/') + arquivo.fileName();
 }
 
 QString dehoje()

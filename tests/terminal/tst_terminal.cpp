@@ -764,7 +764,7 @@ private slots:
                  QStringLiteral("reminders: %1\nbackups:   %2/backups\n").arg(c.banco(), c.pastadados()));
         const resultado outro = c.rodar({QStringLiteral("where"), QStringLiteral("--file"), arquivo});
         QCOMPARE(QString::fromUtf8(outro.saida),
-                 QStringLiteral("reminders: %1\nbackups:   %2/backups\n").arg(arquivo, pasta));
+                 QStringLiteral("reminders: %1\nbackups:   %2/backups/lembretes.mdb\n").arg(arquivo, pasta));
 
         // A file that is not there is refused by every command but those that add.
         for (const QStringList& comando : {QStringList{"list"}, QStringList{"remove", "1"}, QStringList{"export"},
@@ -784,7 +784,22 @@ private slots:
         const resultado lista =
             c.rodar({QStringLiteral("--file"), arquivo, QStringLiteral("list"), QStringLiteral("--json")});
         QVERIFY2(lista.codigo == 0 && lista.saida.contains("\"outro\""), qPrintable(mostrar(lista)));
-        QVERIFY(!QDir(pasta + QStringLiteral("/backups")).entryList({QStringLiteral("*.mdb")}, QDir::Files).isEmpty());
+        const QString copias = pasta + QStringLiteral("/backups/lembretes.mdb");
+        const QString copia = QStringLiteral("dados-%1.mdb").arg(hojenazona().toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(QDir(copias).entryList({QStringLiteral("*.mdb")}, QDir::Files), QStringList{copia});
+        QCOMPARE(apoioteste::lembretesdoarquivo(copias + QLatin1Char('/') + copia),
+                 QStringList{QStringLiteral("2026/03/01|outro|")});
+        // A second file in the same folder keeps its own copy of the day, not the first one's.
+        const QString segundo = pasta + QStringLiteral("/dados.mdb");
+        QCOMPARE(c.rodar({QStringLiteral("--file"), segundo, QStringLiteral("add"), QStringLiteral("02/03/2026"),
+                          QStringLiteral("segundo")})
+                     .codigo,
+                 0);
+        QCOMPARE(c.rodar({QStringLiteral("--file"), segundo, QStringLiteral("list")}).codigo, 0);
+        QCOMPARE(apoioteste::lembretesdoarquivo(pasta + QStringLiteral("/backups/") + copia),
+                 QStringList{QStringLiteral("2026/03/02|segundo|")});
+        QCOMPARE(apoioteste::lembretesdoarquivo(copias + QLatin1Char('/') + copia),
+                 QStringList{QStringLiteral("2026/03/01|outro|")});
         // The calendar commands, in their own module, use it too.
         const resultado ics = c.rodar({QStringLiteral("--file"), arquivo, QStringLiteral("export")});
         QVERIFY2(ics.codigo == 0 && ics.saida.contains("SUMMARY:outro"), qPrintable(mostrar(ics)));
