@@ -65,8 +65,7 @@ QByteArray exportar(const entrada& e, const fontelista& lista, bool html)
     c_relatorios r(&saida);
     r.Max_LetraForFields(e.maxletra);
     r.mLetraTXT(e.letra);
-    const bool escrito = html ? r.Exportar_listaparaHTML(lista, QString(), QString(), QString())
-                              : r.Exportar_listaparaTXT(QString(), lista, e.encabezado);
+    const bool escrito = html ? r.Exportar_listaparaHTML(lista) : r.Exportar_listaparaTXT(lista, e.encabezado);
     VERIFICAR(escrito == (lista.linhas() > 0));
     VERIFICAR(r.escritacompleta());
     return saida.data();

@@ -2,7 +2,6 @@
 #include "apoio/ambienteteste.h"
 #include "app/frmprincipal.h"
 #include "lista/listalembretes.h"
-#include "reports/c_relatorios.h"
 #include "reports/comandosrelatorio.h"
 
 #include <QAction>
@@ -16,8 +15,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-
-using comandosrelatorio::relatorio;
 
 namespace {
 
@@ -144,7 +141,6 @@ void tst_comandosrelatorio::init()
 {
     m_amb.reset();
     m_amb = std::make_unique<ambienteteste>();
-    relatorio.reset();
 }
 
 void tst_comandosrelatorio::cleanup()
@@ -153,7 +149,6 @@ void tst_comandosrelatorio::cleanup()
     const bool fechadas = m_amb->fecharjanelas();
     m_principal = nullptr;
     m_amb.reset();
-    relatorio.reset();
     QCOMPARE(semresposta, 0);
     QVERIFY(fechadas);
 }
@@ -189,14 +184,15 @@ void tst_comandosrelatorio::cancelar()
     QFETCH(QByteArray, acao);
     QFETCH(QString, dialogo);
     QVERIFY(abrir({{"2026/03/20", "Dentist"}}));
-    relatorio = std::make_unique<c_relatorios>();
-    const c_relatorios* anterior = relatorio.get();
     const QStringList antes = QDir(m_amb->pasta()).entryList(QDir::Files);
+    // The bar as the list's load left it: no export starts, so nothing sets it.
+    const QProgressBar* barra = m_principal->barraprogresso();
+    const QList<int> estadobarra{barra->minimum(), barra->maximum(), barra->value()};
 
     QVERIFY(acionar(acao.constData()));
 
     QCOMPARE(m_amb->dialogos, QStringList{dialogo});
-    QCOMPARE(relatorio.get(), anterior);
+    QCOMPARE((QList<int>{barra->minimum(), barra->maximum(), barra->value()}), estadobarra);
     QCOMPARE(QDir(m_amb->pasta()).entryList(QDir::Files), antes);
     QVERIFY(m_amb->caixas.isEmpty());
     QVERIFY(!m_principal->barraprogresso()->isVisible());
@@ -267,8 +263,8 @@ void tst_comandosrelatorio::documento()
     QCOMPARE(c.texto, perguntavisualizar);
     QVERIFY(c.simnao);
     QVERIFY(m_amb->abertos.isEmpty());
-    QVERIFY(relatorio);
-    QVERIFY(relatorio->TemBarraProgresso());
+    // The export drove the main window's bar over its rows: to the end, or not at all for an empty view.
+    QCOMPARE(m_principal->barraprogresso()->value(), sohoje ? 0 : 100);
     QVERIFY(!m_principal->barraprogresso()->isVisible());
 }
 
@@ -394,8 +390,6 @@ void tst_comandosrelatorio::doissalvamentos()
     m_amb->respostas << mensagem::Resposta::Nao << mensagem::Resposta::Nao;
 
     QVERIFY(acionar("mnusalvatxt"));
-    const c_relatorios* primeiro = relatorio.get();
-    QVERIFY(primeiro);
     QVERIFY(acionar("mnusalvahtml"));
 
     QCOMPARE(m_amb->dialogos, (QStringList{dialogotxt, dialogohtml}));
