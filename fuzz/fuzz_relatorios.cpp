@@ -129,7 +129,7 @@ void compararbytes(const uint8_t* dados, size_t tamanho)
     }
     VERIFICAR(direta.linhas() == 1 && direta.chave(0) == 7);
     fontelista::celulautf8 a[3], b[3];
-    VERIFICAR(direta.lerlinhautf8(1, a) && decodificada.lerlinhautf8(1, b));
+    VERIFICAR(direta.lerlinhautf8(0, a) && decodificada.lerlinhautf8(0, b));
     for (int c = 0; c < 3; ++c) {
         VERIFICAR(direta.celula(0, c) == decodificada.celula(0, c));
         VERIFICAR(QByteArray(a[c].dados, a[c].bytes) == QByteArray(b[c].dados, b[c].bytes));

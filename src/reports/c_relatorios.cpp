@@ -220,10 +220,10 @@ bool c_relatorios::Exportar_listaparaTXT(const fontelista& ListView, bool Encabe
 
     // A list that keeps its texts as UTF-8 hands out the report's own bytes and their lengths.
     std::vector<fontelista::celulautf8> celulas(size_t(std::max(C, 1)));
-    const bool listautf8 = C > 0 && ListView.lerlinhautf8(1, celulas.data());
+    const bool listautf8 = C > 0 && ListView.lerlinhautf8(0, celulas.data());
     int ultimo = -1;
     for (int r = 1; r <= R && listautf8; ++r) {
-        ListView.lerlinhautf8(r, celulas.data());
+        ListView.lerlinhautf8(r - 1, celulas.data());
         qsizetype maximo = larguralinha;
         for (int j = 0; j < C; ++j)
             maximo += celulas[size_t(j)].bytes;
@@ -249,7 +249,7 @@ bool c_relatorios::Exportar_listaparaTXT(const fontelista& ListView, bool Encabe
     }
     for (int r = 1; r <= R && !listautf8; ++r) {
         if (C > 0)
-            ListView.lerlinha(r, t);
+            ListView.lerlinha(r - 1, t);
         // Room for the whole line: every cell's UTF-8 (at most 3 bytes a unit), fillings and gutters.
         qsizetype maximo = larguralinha;
         for (int j = 0; j < C; ++j)
@@ -307,11 +307,11 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView)
     int ultimo = -1;
     std::vector<QString> fila(size_t(std::max(C, 1)));
     std::vector<fontelista::celulautf8> celulas(size_t(std::max(C, 1)));
-    const bool listautf8 = C > 0 && ListView.lerlinhautf8(1, celulas.data());
+    const bool listautf8 = C > 0 && ListView.lerlinhautf8(0, celulas.data());
     for (int r = 1; r <= R; ++r) {
         b.p = literal(reservar(b, 8), "<tr>\r\n");
         if (listautf8) {
-            ListView.lerlinhautf8(r, celulas.data());
+            ListView.lerlinhautf8(r - 1, celulas.data());
             for (int j = 0; j < C; ++j) {
                 const fontelista::celulautf8& c = celulas[size_t(j)];
                 char* p = reservar(b, maxhtml * c.bytes + 32);
@@ -324,7 +324,7 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView)
             continue;
         }
         if (C > 0)
-            ListView.lerlinha(r, fila.data());
+            ListView.lerlinha(r - 1, fila.data());
         for (int j = 0; j < C; ++j) {
             const QString& t = fila[size_t(j)];
             char* p = reservar(b, maxhtml * t.size() + 32);
