@@ -5,6 +5,7 @@
 #include "lista/listalembretes.h"
 #include "lista/modelolista.h"
 #include "reports/c_relatorios.h"
+#include "reports/comandosrelatorio.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -54,12 +55,12 @@ bool medirrelatorios(frmprincipal& janela, const QString& pasta, int repeticoes,
                     barra->setRange(0, 100);
                     barra->setValue(0);
                     barra->show();
-                    relatorio.Progresbar(barra);
+                    relatorio.Progresbar(comandosrelatorio::acompanharbarra(barra));
                 }
                 if (texto)
-                    relatorio.Exportar_listaparaTXT(caminho, lista, true);
+                    relatorio.Exportar_listaparaTXT(lista, true);
                 else
-                    relatorio.Exportar_listaparaHTML(lista, caminho, QString(), QString());
+                    relatorio.Exportar_listaparaHTML(lista);
                 f.close();
                 barra->hide();
             });
@@ -99,8 +100,8 @@ void repetirrelatorio(frmprincipal& janela, const QString& caminho, bool texto, 
             return;
         c_relatorios relatorio(&f);
         if (texto)
-            relatorio.Exportar_listaparaTXT(caminho, lista, true);
+            relatorio.Exportar_listaparaTXT(lista, true);
         else
-            relatorio.Exportar_listaparaHTML(lista, caminho, QString(), QString());
+            relatorio.Exportar_listaparaHTML(lista);
     }
 }

@@ -4,8 +4,10 @@
 #include "lista/listalembretes.h"
 #include "reports/c_relatorios.h"
 #include "reports/comandosrelatorio.h"
+#include "reports/tabelamemoria.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -22,8 +24,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-using comandosrelatorio::relatorio;
 
 namespace {
 
@@ -121,6 +121,7 @@ class tst_comandosrelatorio : public QObject {
 private slots:
     void init();
     void cleanup();
+    void barradestruida();
 
     void cancelar_data();
     void cancelar();
@@ -152,7 +153,6 @@ void tst_comandosrelatorio::init()
 {
     m_amb.reset();
     m_amb = std::make_unique<ambienteteste>();
-    relatorio.reset();
 }
 
 void tst_comandosrelatorio::cleanup()
@@ -161,7 +161,6 @@ void tst_comandosrelatorio::cleanup()
     const bool fechadas = m_amb->fecharjanelas();
     m_principal = nullptr;
     m_amb.reset();
-    relatorio.reset();
     QCOMPARE(semresposta, 0);
     QVERIFY(fechadas);
 }
@@ -197,14 +196,15 @@ void tst_comandosrelatorio::cancelar()
     QFETCH(QByteArray, acao);
     QFETCH(QString, dialogo);
     QVERIFY(abrir({{"2026/03/20", "Dentist"}}));
-    relatorio = std::make_unique<c_relatorios>();
-    const c_relatorios* anterior = relatorio.get();
     const QStringList antes = QDir(m_amb->pasta()).entryList(QDir::Files);
+    // The bar as the list's load left it: no export starts, so nothing sets it.
+    const QProgressBar* barra = m_principal->barraprogresso();
+    const QList<int> estadobarra{barra->minimum(), barra->maximum(), barra->value()};
 
     QVERIFY(acionar(acao.constData()));
 
     QCOMPARE(m_amb->dialogos, QStringList{dialogo});
-    QCOMPARE(relatorio.get(), anterior);
+    QCOMPARE((QList<int>{barra->minimum(), barra->maximum(), barra->value()}), estadobarra);
     QCOMPARE(QDir(m_amb->pasta()).entryList(QDir::Files), antes);
     QVERIFY(m_amb->caixas.isEmpty());
     QVERIFY(!m_principal->barraprogresso()->isVisible());
@@ -275,8 +275,8 @@ void tst_comandosrelatorio::documento()
     QCOMPARE(c.texto, perguntavisualizar);
     QVERIFY(c.simnao);
     QVERIFY(m_amb->abertos.isEmpty());
-    QVERIFY(relatorio);
-    QVERIFY(relatorio->TemBarraProgresso());
+    // The export drove the main window's bar over its rows: to the end, or not at all for an empty view.
+    QCOMPARE(m_principal->barraprogresso()->value(), sohoje ? 0 : 100);
     QVERIFY(!m_principal->barraprogresso()->isVisible());
 }
 
@@ -453,8 +453,6 @@ void tst_comandosrelatorio::doissalvamentos()
     m_amb->respostas << mensagem::Resposta::Nao << mensagem::Resposta::Nao;
 
     QVERIFY(acionar("mnusalvatxt"));
-    const c_relatorios* primeiro = relatorio.get();
-    QVERIFY(primeiro);
     QVERIFY(acionar("mnusalvahtml"));
 
     QCOMPARE(m_amb->dialogos, (QStringList{dialogotxt, dialogohtml}));
@@ -605,6 +603,22 @@ void tst_comandosrelatorio::navegador()
     QCOMPARE(dom.count(QStringLiteral("<tr>")), 4);
     // Only the document's own bold texts (the heading and the footer's name), not the typed one.
     QCOMPARE(dom.count(QStringLiteral("<b>")), 2);
+}
+
+void tst_comandosrelatorio::barradestruida()
+{
+    // The bar belongs to its window; an exporter outliving it must not touch it.
+    tabelamemoria lista({QStringLiteral("A")});
+    lista.acrescentar({QStringLiteral("1")});
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    c_relatorios relatorio(&saida);
+    {
+        QProgressBar barra;
+        relatorio.Progresbar(comandosrelatorio::acompanharbarra(&barra));
+    }
+    QVERIFY(relatorio.Exportar_listaparaTXT(lista, true));
+    QCOMPARE(saida.data(), QByteArray("A  \r\n*  \r\n1  \r\n"));
 }
 
 QUOPLA_TEST_MAIN(tst_comandosrelatorio)

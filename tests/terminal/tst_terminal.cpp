@@ -401,7 +401,7 @@ private slots:
                 QBuffer buffer(&esperado);
                 QVERIFY(buffer.open(QIODevice::WriteOnly));
                 c_relatorios relatorio(&buffer);
-                QVERIFY(relatorio.Exportar_listaparaTXT(QString(), modelo, true));
+                QVERIFY(relatorio.Exportar_listaparaTXT(modelo, true));
             }
             esperado.replace("\r\n", "\n");
             QCOMPARE(QString::fromUtf8(tabela.saida), QString::fromUtf8(esperado));
