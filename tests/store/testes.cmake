@@ -13,7 +13,7 @@ quopla_teste(tst_falhasbanco tst_falhasbanco.cpp)
 quopla_teste(tst_entradasinvalidas tst_entradasinvalidas.cpp)
 # The crash test kills this writer in the middle of its saves, and watches the engine's own folder syncs. Its 200
 # writer processes run in one test function: more room than the usual per-function limit under sanitizers.
-add_executable(gravadorfilho gravadorfilho.cpp)
+add_executable(gravadorfilho ${CMAKE_CURRENT_LIST_DIR}/gravadorfilho.cpp)
 target_link_libraries(gravadorfilho PRIVATE quopla_core)
 quopla_teste(tst_queda tst_queda.cpp CORE LIBRARIES SQLite::SQLite3 FUNCTION_TIMEOUT 180000)
 target_compile_definitions(tst_queda PRIVATE GRAVADORFILHO="$<TARGET_FILE:gravadorfilho>")
