@@ -80,14 +80,16 @@ void abrirdescricoes(const QDate& primeiro, const QDate& ultimo)
           QStringLiteral("SELECT rowid AS id, descricao FROM lembrete WHERE data BETWEEN ? AND ?"), dias);
 }
 
-void abrirconhecidos(const QDate& primeiro, const QDate& ultimo)
+void abriruids()
+{
+    abrir(QStringLiteral("SELECT count(*) FROM lembrete_uid"), QStringLiteral("SELECT uid FROM lembrete_uid"), {});
+}
+
+void abrirconteudos(const QDate& primeiro, const QDate& ultimo)
 {
     const QVariantList dias{datas::textoarmazenado(primeiro), datas::textoarmazenado(ultimo)};
-    abrir(QStringLiteral("SELECT (SELECT count(*) FROM lembrete_uid) + "
-                         "(SELECT count(*) FROM lembrete WHERE data BETWEEN ? AND ?)"),
-          QStringLiteral("SELECT uid, NULL AS Data, NULL AS titulo, NULL AS descricao FROM lembrete_uid UNION ALL "
-                         "SELECT NULL, data, titulo, descricao FROM lembrete WHERE data BETWEEN ? AND ?"),
-          dias);
+    abrir(QStringLiteral("SELECT count(*) FROM lembrete WHERE data BETWEEN ? AND ?"),
+          QStringLiteral("SELECT data AS Data, titulo, descricao FROM lembrete WHERE data BETWEEN ? AND ?"), dias);
 }
 
 registro::registro()

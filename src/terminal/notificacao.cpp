@@ -3,6 +3,7 @@
 
 #include "terminal/autoinicio.h"
 #include "terminal/terminal.h"
+#include "terminal/textoseguro.h"
 
 #include "lista/visoes.h"
 #include "platform/relogio.h"
@@ -38,7 +39,8 @@ const QString lancador = QStringLiteral("example.quopla.Quopla");
 // A service that takes longer than this to answer is treated as absent rather than holding up a login.
 constexpr int esperaservico = 10000;
 
-// The headings of one view, one indented line each.
+// The headings of one view, one indented line each: a heading's own line breaks would pass for another
+// reminder's line, and its control characters would reach the terminal and the desktop's notice.
 QString titulos(int visao, const QDate& hoje)
 {
     visoes::abrir(visao, hoje);
@@ -46,7 +48,7 @@ QString titulos(int visao, const QDate& hoje)
     const int titulo = r.indice(QStringLiteral("titulo"));
     QString linhas;
     for (; !r.fim(); r.MoveNext())
-        linhas += QStringLiteral("  ") + r.valor(titulo).toString() + QLatin1Char('\n');
+        linhas += QStringLiteral("  ") + textoseguro::titulo(r.valor(titulo).toString()) + QLatin1Char('\n');
     modgeral::registros.reset();
     return linhas;
 }

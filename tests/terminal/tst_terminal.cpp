@@ -428,6 +428,19 @@ private slots:
             << QStringList{"import", "pasta.ics"} << "pasta" << 1 << "cannot read pasta.ics";
         QTest::newRow("malformed file") << QStringList{"import", calendario} << "malformado" << 2 << "malformed";
         QTest::newRow("cut-off file") << QStringList{"import", calendario} << "cortado" << 2 << "not an iCalendar file";
+        // Refused after a long run of good items, which go too.
+        QTest::newRow("cut off after many events")
+            << QStringList{"import", calendario} << "cortadodepois" << 2 << "not an iCalendar file";
+        QTest::newRow("cut off inside an event")
+            << QStringList{"import", calendario} << "cortadonoevento" << 2 << "not an iCalendar file";
+        QTest::newRow("binary data after many events")
+            << QStringList{"import", calendario} << "binariodepois" << 2 << "binary data";
+        QTest::newRow("not UTF-8 after many events")
+            << QStringList{"import", calendario} << "latin1depois" << 2 << "not UTF-8";
+        QTest::newRow("malformed after many events")
+            << QStringList{"import", calendario} << "malformadodepois" << 2 << "malformed";
+        QTest::newRow("text before the calendar")
+            << QStringList{"import", calendario} << "textoantes" << 2 << "no BEGIN:VCALENDAR";
         QTest::newRow("plain text") << QStringList{"import", calendario} << "texto" << 2 << "not an iCalendar file";
         QTest::newRow("binary file") << QStringList{"import", calendario} << "binario" << 2 << "binary data";
         QTest::newRow("not UTF-8") << QStringList{"import", calendario} << "latin1" << 2 << "not UTF-8";
@@ -463,10 +476,30 @@ private slots:
         if (preparo == QLatin1String("pasta")) {
             QVERIFY(QDir(c.pasta()).mkdir(QStringLiteral("pasta.ics")));
         } else if (preparo == QLatin1String("malformado")) {
-            QVERIFY(gravar(calendario, valido + "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260322\r\nisto nao e uma "
-                                                "linha\r\nSUMMARY:Outro\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+            QVERIFY(gravar(calendario, valido + "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260322\r\nSUMMARY:Outro\r\n"
+                                                "END:VTODO\r\nEND:VCALENDAR\r\n"));
         } else if (preparo == QLatin1String("cortado")) {
             QVERIFY(gravar(calendario, valido));
+        } else if (preparo.endsWith(QLatin1String("depois")) || preparo == QLatin1String("cortadonoevento")) {
+            // Far more than one read of the file: the first items are in the store when the fault is reached.
+            QByteArray muitos = valido;
+            for (int i = 0; i < 2000; ++i)
+                muitos += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(i) +
+                          "@t\r\nDTSTART;VALUE=DATE:20260401\r\nSUMMARY:evento " + QByteArray::number(i) +
+                          "\r\nEND:VEVENT\r\n";
+            const QMap<QString, QByteArray> fim{
+                {QStringLiteral("cortadodepois"), ""},
+                {QStringLiteral("cortadonoevento"), "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260402\r\nSUMMA"},
+                {QStringLiteral("binariodepois"),
+                 "BEGIN:VEVENT\r\nSUMMARY:a" + QByteArray(1, '\0') + "b\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
+                {QStringLiteral("latin1depois"), "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260402\r\nSUMMARY:Reuni\xe3o"
+                                                 "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
+                {QStringLiteral("malformadodepois"), "BEGIN:VEVENT\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"},
+            };
+            QVERIFY(fim.contains(preparo));
+            QVERIFY(gravar(calendario, muitos + fim.value(preparo)));
+        } else if (preparo == QLatin1String("textoantes")) {
+            QVERIFY(gravar(calendario, "Subject: my calendar\r\n\r\n" + valido + "END:VCALENDAR\r\n"));
         } else if (preparo == QLatin1String("texto")) {
             QVERIFY(gravar(calendario, "20/03/2026 dentista\n21/03/2026 mercado\n"));
         } else if (preparo == QLatin1String("binario")) {
@@ -548,6 +581,92 @@ private slots:
         QVERIFY2(denovo.saida.startsWith("0 added, 6 already present, 2 skipped\n"), qPrintable(mostrar(denovo)));
         QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), esperado);
         QCOMPARE(lertudo(c.banco()), antes);
+    }
+
+    // What calendars in the wild write and import takes: values left empty, folds that split a character, lines
+    // that are no property, properties libical does not know, and items that cannot become reminders, each
+    // skipped with what happened to it while the rest is added. The calendar's lines start at line 4.
+    void importatolerante_data()
+    {
+        QTest::addColumn<QByteArrayList>("linhas");
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<QStringList>("armazenados");
+        const auto evento = [](const QByteArray& dia, const QByteArrayList& linhas) {
+            return QByteArrayList{"BEGIN:VEVENT", "DTSTART;VALUE=DATE:" + dia} + linhas + QByteArrayList{"END:VEVENT"};
+        };
+        QTest::newRow("empty values are values")
+            << evento("20260321", {"SUMMARY:Dentista", "DESCRIPTION:", "LOCATION:", "X-FOO:", "X-BAR;X-P=\"a:b\":"})
+            << "1 added, 0 already present, 0 skipped\n"
+            << QStringList{"2026/03/21|Dentista|"};
+        QTest::newRow("an empty heading skips its event only")
+            << evento("20260321", {"SUMMARY:", "DESCRIPTION:sem título"}) + evento("20260322", {"SUMMARY:Outro"})
+            << "1 added, 0 already present, 1 skipped\n  1 skipped: an item without a heading (SUMMARY)\n"
+            << QStringList{"2026/03/22|Outro|"};
+        QTest::newRow("folds inside characters")
+            << evento("20260321",
+                      {"SUMMARY:Reuni\xc3", " \xa3o com a Zo\xc3", "\t\xab", "DESCRIPTION:bolo \xf0\x9f", " \x8e\x82"})
+            << "1 added, 0 already present, 0 skipped\n"
+            << QStringList{"2026/03/21|Reunião com a Zoë|bolo 🎂"};
+        QTest::newRow("lines that are no property are left out")
+            << evento("20260321", {"SUMMARY=testevent"}) + evento("20260322", {"isto nao e uma linha", "SUMMARY:Outro"})
+            << "1 added, 0 already present, 1 skipped\n  1 skipped: an item without a heading (SUMMARY)\n  2 line(s) "
+               "left out: not a property (NAME:value), the first at line 6\n"
+            << QStringList{"2026/03/22|Outro|"};
+        QTest::newRow("properties of no use to a reminder, unknown or unreadable")
+            << evento("20260321", {"SUMMARY:Alarme", "FOO-BAR:x", "GEO:abc", "BEGIN:VALARM",
+                                   "TRIGGER:", "ACTION:DISPLAY", "lixo", "END:VALARM"})
+            << "1 added, 0 already present, 0 skipped\n  1 line(s) left out: not a property (NAME:value), the first "
+               "at line 12\n"
+            << QStringList{"2026/03/21|Alarme|"};
+        QTest::newRow("dates that cannot be read or do not exist")
+            << QByteArrayList{"BEGIN:VEVENT", "DTSTART:garbage", "SUMMARY:a", "END:VEVENT"} +
+                   evento("20270230", {"SUMMARY:b"}) + evento("20261301", {"SUMMARY:c"}) +
+                   QByteArrayList{"BEGIN:VEVENT", "DTSTART:20260230T100000Z", "SUMMARY:d", "END:VEVENT"} +
+                   QByteArrayList{"BEGIN:VTODO", "DUE:xyz", "SUMMARY:e", "END:VTODO"} +
+                   evento("20260321", {"SUMMARY:f", "RRULE:FREQ=SOMETIMES"}) +
+                   QByteArrayList{"BEGIN:VEVENT", "DTSTART:00010101T010000Z", "SUMMARY:g", "END:VEVENT"}
+            << "0 added, 0 already present, 7 skipped\n"
+               "  1 skipped: a date outside the years 1 to 9999\n"
+               "  1 skipped: a to-do whose due date (DUE) cannot be read\n"
+               "  1 skipped: an event whose date (DTSTART) cannot be read\n"
+               "  3 skipped: an invalid date\n"
+               "  1 skipped: an item whose RRULE cannot be read\n"
+            << QStringList{};
+        QTest::newRow("the first and last days of the calendar")
+            << evento("00010101", {"SUMMARY:Primeiro dia"}) + evento("99991231", {"SUMMARY:Último dia"}) +
+                   QByteArrayList{"BEGIN:VEVENT", "DTSTART:99991231T120000Z", "SUMMARY:Último meio-dia", "END:VEVENT"}
+            << "3 added, 0 already present, 0 skipped\n"
+            << QStringList{"0001/01/01|Primeiro dia|", "9999/12/31|Último dia|", "9999/12/31|Último meio-dia|"};
+        QTest::newRow("a heading's line breaks become spaces")
+            << evento("20260321", {"SUMMARY:um\\ndois\\N\\ntrês", "DESCRIPTION:a\\nb"}) +
+                   evento("20260322", {"SUMMARY:uma linha"})
+            << "2 added, 0 already present, 0 skipped\n  1 heading(s) with line breaks: each break became a space\n"
+            << QStringList{"2026/03/21|um dois  três|a\r\nb", "2026/03/22|uma linha|"};
+    }
+
+    void importatolerante()
+    {
+        QFETCH(QByteArrayList, linhas);
+        QFETCH(QString, saida);
+        QFETCH(QStringList, armazenados);
+        casa c(m_programa);
+        const QByteArray ics =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n" + linhas.join("\r\n") + "\r\nEND:VCALENDAR\r\n";
+        const resultado r = c.rodar({QStringLiteral("import"), QStringLiteral("-")}, ics);
+        QVERIFY2(r.codigo == 0 && r.erro.isEmpty(), qPrintable(mostrar(r)));
+        QCOMPARE(QString::fromUtf8(r.saida), saida);
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), armazenados);
+
+        // Again: what was added is found as stored, its heading on one line included.
+        const resultado denovo = c.rodar({QStringLiteral("import"), QStringLiteral("-")}, ics);
+        QVERIFY2(denovo.codigo == 0, qPrintable(mostrar(denovo)));
+        const QString primeira = saida.section(QLatin1Char('\n'), 0, 0);
+        static const QRegularExpression contagem(QStringLiteral("^(\\d+) added, 0 already present, (\\d+) skipped$"));
+        const QRegularExpressionMatch m = contagem.match(primeira);
+        QVERIFY(m.hasMatch());
+        QCOMPARE(QString::fromUtf8(denovo.saida).section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("0 added, %1 already present, %2 skipped").arg(m.captured(1), m.captured(2)));
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), armazenados);
     }
 
     // Each reminder keeps its UID from one export to the next, and an export of the program's own reminders
