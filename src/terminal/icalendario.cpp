@@ -571,8 +571,7 @@ bool leitor::proximo(item& i)
                 d->fusos.reset(icalcomponent_new_vcalendar());
                 continue;
             }
-            if (d->calendarios == 0)
-                return d->recusar(QStringLiteral("it is not an iCalendar file (no BEGIN:VCALENDAR)"));
+            // Text around the calendars, such as a mail's headers, belongs to none of them.
             d->ignorar();
             continue;
         }
@@ -615,7 +614,9 @@ bool leitor::proximo(item& i)
     }
     if (!d->erro.isEmpty())
         return false;
-    if (d->calendarios == 0 || d->noCalendario)
+    if (d->calendarios == 0)
+        return d->recusar(QStringLiteral("it is not an iCalendar file (no BEGIN:VCALENDAR)"));
+    if (d->noCalendario)
         return d->recusar(
             QStringLiteral("it is not an iCalendar file (no complete BEGIN:VCALENDAR ... END:VCALENDAR)"));
     if (d->itens == 0)

@@ -54,10 +54,10 @@ struct item {
 // found among those the file defined before the item, or else among the system's by its name.
 //
 // A file is refused whole when it is not an iCalendar calendar: binary data, text that is not UTF-8 (checked
-// once folded lines are joined), no BEGIN:VCALENDAR first, components that do not nest, a file that ends before
-// its END:VCALENDAR, or no event or to-do at all. The refusal may come after items were given: the caller must
+// once folded lines are joined), no BEGIN:VCALENDAR, components that do not nest, a file that ends before its
+// END:VCALENDAR, or no event or to-do at all. The refusal may come after items were given: the caller must
 // then drop those too. Within a calendar, a property without a value is legal and read as empty or absent, and a
-// line that is not a property (no NAME:value) is left out and counted.
+// line that is not a property (no NAME:value), or any line outside the calendars, is left out and counted.
 class leitor {
 public:
     explicit leitor(QIODevice& origem);

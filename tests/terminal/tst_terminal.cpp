@@ -12,6 +12,7 @@
 #include "reports/c_relatorios.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <QUuid>
 #include <unistd.h>
 #include <utility>
 
@@ -163,6 +165,46 @@ QStringList ordenada(QStringList l)
 {
     l.sort();
     return l;
+}
+
+// The headings calcurse lists on one day. Its listing gives the year in two digits, so one day at a time.
+QStringList titulosnocalcurse(const casa& c, const QString& pasta, const QDate& dia)
+{
+    QStringList titulos;
+    for (const QString& item : listacalcurse(c, pasta, dia, dia))
+        titulos.append(item.section(QLatin1Char('|'), 1));
+    return titulos;
+}
+
+// A Python that has the icalendar module, another calendar library to read the exports with; empty without one.
+QString pythoncomicalendar(const casa& c)
+{
+    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
+        if (c.executar(python, {QStringLiteral("-c"), QStringLiteral("import icalendar")}).codigo == 0)
+            return python;
+    return QString();
+}
+
+// The events of a calendar file as Python's icalendar module reads them, as "yyyy/mm/dd|heading|description"
+// in the file's order, with its line breaks as the store keeps them (CR LF).
+QStringList eventosnopython(const casa& c, const QString& python, const QString& arquivo)
+{
+    static const QString programa = QStringLiteral(R"(
+import json, sys, icalendar
+calendario = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+eventos = []
+for e in calendario.walk('VEVENT'):
+    d = e.decoded('dtstart')
+    eventos.append('%04d/%02d/%02d|%s|%s' % (d.year, d.month, d.day, e.get('summary', ''), e.get('description', '')))
+print(json.dumps(eventos))
+)");
+    const resultado r = c.executar(python, {QStringLiteral("-c"), programa, arquivo});
+    if (r.codigo != 0)
+        return {mostrar(r)};
+    QStringList eventos;
+    for (const QJsonValue& v : QJsonDocument::fromJson(r.saida).array())
+        eventos.append(v.toString().replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    return eventos;
 }
 
 } // namespace
@@ -439,8 +481,6 @@ private slots:
             << QStringList{"import", calendario} << "latin1depois" << 2 << "not UTF-8";
         QTest::newRow("malformed after many events")
             << QStringList{"import", calendario} << "malformadodepois" << 2 << "malformed";
-        QTest::newRow("text before the calendar")
-            << QStringList{"import", calendario} << "textoantes" << 2 << "no BEGIN:VCALENDAR";
         QTest::newRow("plain text") << QStringList{"import", calendario} << "texto" << 2 << "not an iCalendar file";
         QTest::newRow("binary file") << QStringList{"import", calendario} << "binario" << 2 << "binary data";
         QTest::newRow("not UTF-8") << QStringList{"import", calendario} << "latin1" << 2 << "not UTF-8";
@@ -498,8 +538,6 @@ private slots:
             };
             QVERIFY(fim.contains(preparo));
             QVERIFY(gravar(calendario, muitos + fim.value(preparo)));
-        } else if (preparo == QLatin1String("textoantes")) {
-            QVERIFY(gravar(calendario, "Subject: my calendar\r\n\r\n" + valido + "END:VCALENDAR\r\n"));
         } else if (preparo == QLatin1String("texto")) {
             QVERIFY(gravar(calendario, "20/03/2026 dentista\n21/03/2026 mercado\n"));
         } else if (preparo == QLatin1String("binario")) {
@@ -632,6 +670,13 @@ private slots:
                "  3 skipped: an invalid date\n"
                "  1 skipped: an item whose RRULE cannot be read\n"
             << QStringList{};
+        QTest::newRow("two calendars, and text between them")
+            << evento("20260321", {"SUMMARY:Um"}) +
+                   QByteArrayList{"END:VCALENDAR", "", "-- ", "Sent from my phone", "BEGIN:VCALENDAR", "VERSION:2.0"} +
+                   evento("20260322", {"SUMMARY:Dois"})
+            << "2 added, 0 already present, 0 skipped\n  2 line(s) left out: not a property (NAME:value), the first "
+               "at line 10\n"
+            << QStringList{"2026/03/21|Um|", "2026/03/22|Dois|"};
         QTest::newRow("the first and last days of the calendar")
             << evento("00010101", {"SUMMARY:Primeiro dia"}) + evento("99991231", {"SUMMARY:Último dia"}) +
                    QByteArrayList{"BEGIN:VEVENT", "DTSTART:99991231T120000Z", "SUMMARY:Último meio-dia", "END:VEVENT"}
@@ -778,6 +823,182 @@ private slots:
         QVERIFY2(mesmo.codigo == 0 && mesmo.saida == "0 added, 5 already present, 0 skipped\n",
                  qPrintable(mostrar(mesmo)));
         QCOMPARE(lertudo(c.banco()), banco);
+    }
+
+    // Every date the program accepts survives its own export: written as a plain date, read back by the program,
+    // by Python's icalendar and by calcurse, and from calcurse's own export back again.
+    void datasextremas_data()
+    {
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<bool>("calcursedevolve");
+        // calcurse reads year 1 and lists it, but writes it back as DTSTART;VALUE=DATE:10101, which no calendar
+        // reads as a date.
+        QTest::newRow("0001-01-01") << QDate(1, 1, 1) << false;
+        QTest::newRow("2038-01-19") << QDate(2038, 1, 19) << true;
+        QTest::newRow("3001-01-01") << QDate(3001, 1, 1) << true;
+        QTest::newRow("9999-12-31") << QDate(9999, 12, 31) << true;
+    }
+
+    void datasextremas()
+    {
+        QFETCH(QDate, dia);
+        QFETCH(bool, calcursedevolve);
+        casa c(m_programa);
+        const QString titulo = QStringLiteral("Lembrete de ") + dia.toString(Qt::ISODate);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("Dentista")) > 0);
+        QVERIFY(c.adicionar(dia, titulo, QStringLiteral("um\ndois")) > 0);
+        const QStringList originais = apoioteste::lembretesdoarquivo(c.banco());
+        QCOMPARE(originais.size(), 2);
+
+        const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
+        QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
+        QVERIFY(lertudo(ics).contains("\r\nDTSTART;VALUE=DATE:" + dia.toString(u"yyyyMMdd").toLatin1() + "\r\n"));
+
+        casa nova(m_programa);
+        const resultado r = nova.rodar({QStringLiteral("import"), ics});
+        QVERIFY2(r.codigo == 0 && r.saida == "2 added, 0 already present, 0 skipped\n", qPrintable(mostrar(r)));
+        QCOMPARE(apoioteste::lembretesdoarquivo(nova.banco()), originais);
+
+        const QString python = pythoncomicalendar(c);
+        if (python.isEmpty())
+            QWARN("Python's icalendar module is missing (scripts/instalar-dependencias --testes installs it)");
+        else
+            QCOMPARE(eventosnopython(c, python, ics), originais);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("calcurse")).isEmpty())
+            QSKIP("calcurse is not installed (scripts/instalar-dependencias installs it)");
+        const QString agenda = c.pasta() + QStringLiteral("/calcurse");
+        QVERIFY(QDir().mkpath(agenda));
+        const resultado importacao =
+            c.executar(QStringLiteral("calcurse"),
+                       {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
+        QVERIFY2(importacao.codigo == 0, qPrintable(mostrar(importacao)));
+        QCOMPARE(titulosnocalcurse(c, agenda, dia), QStringList{titulo});
+        QCOMPARE(titulosnocalcurse(c, agenda, QDate(2026, 3, 20)), QStringList{QStringLiteral("Dentista")});
+
+        const resultado exportacao =
+            c.executar(QStringLiteral("calcurse"), {QStringLiteral("-D"), agenda, QStringLiteral("-x")});
+        QVERIFY2(exportacao.codigo == 0, qPrintable(mostrar(exportacao)));
+        const QString devolta = c.pasta() + QStringLiteral("/calcurse.ics");
+        QVERIFY(gravar(devolta, exportacao.saida));
+        casa outra(m_programa);
+        const resultado volta = outra.rodar({QStringLiteral("import"), devolta});
+        QVERIFY2(volta.codigo == 0, qPrintable(mostrar(volta)));
+        if (calcursedevolve)
+            QCOMPARE(ordenada(apoioteste::lembretesdoarquivo(outra.banco())), ordenada(originais));
+        else
+            QCOMPARE(apoioteste::lembretesdoarquivo(outra.banco()),
+                     QStringList{QStringLiteral("2026/03/20|Dentista|")});
+    }
+
+    // A heading goes out on one line and no text carries control characters: a terminal would act on them and
+    // other calendars refuse them. calcurse skipped a heading of two lines.
+    void exportasemcontroles()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20),
+                            QStringLiteral("Conta\x01 de\x1b[31m luz\x07\x7f\tR$\u009b\nsegunda linha\r\u2028fim"),
+                            QStringLiteral("um\x0b dois\nlinha\x0c três\x1b")) > 0);
+        QVERIFY(c.adicionar(QDate(2026, 3, 21), QStringLiteral("Outro"), QStringLiteral("\x01\x02")) > 0);
+        const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
+        QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
+        const QByteArray texto = lertudo(ics);
+        QString controles;
+        for (const QChar ch : QString::fromUtf8(texto))
+            if (ch.category() == QChar::Other_Control && ch != QLatin1Char('\t') && ch != QLatin1Char('\r') &&
+                ch != QLatin1Char('\n'))
+                controles += QStringLiteral("U+%1 ").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+        QVERIFY2(controles.isEmpty(), qPrintable(controles));
+        QCOMPARE(texto.count("\n"), texto.count("\r\n"));
+        // A description of nothing but control characters is none.
+        QVERIFY(!texto.contains("DESCRIPTION:\r\n"));
+
+        const QStringList esperado{
+            QStringLiteral("2026/03/20|Conta de[31m luz\tR$ segunda linha  fim|um dois\r\nlinha três"),
+            QStringLiteral("2026/03/21|Outro|")};
+        casa nova(m_programa);
+        const resultado r = nova.rodar({QStringLiteral("import"), ics});
+        QVERIFY2(r.codigo == 0 && r.saida == "2 added, 0 already present, 0 skipped\n", qPrintable(mostrar(r)));
+        QCOMPARE(apoioteste::lembretesdoarquivo(nova.banco()), esperado);
+        const QString python = pythoncomicalendar(c);
+        if (python.isEmpty())
+            QWARN("Python's icalendar module is missing (scripts/instalar-dependencias --testes installs it)");
+        else
+            QCOMPARE(eventosnopython(c, python, ics), esperado);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("calcurse")).isEmpty())
+            QSKIP("calcurse is not installed (scripts/instalar-dependencias installs it)");
+        const QString agenda = c.pasta() + QStringLiteral("/calcurse");
+        QVERIFY(QDir().mkpath(agenda));
+        const resultado importacao =
+            c.executar(QStringLiteral("calcurse"),
+                       {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
+        QVERIFY2(importacao.codigo == 0, qPrintable(mostrar(importacao)));
+        QCOMPARE(titulosnocalcurse(c, agenda, QDate(2026, 3, 20)).size(), 1);
+        QVERIFY(titulosnocalcurse(c, agenda, QDate(2026, 3, 20))[0].endsWith(QLatin1String("segunda linha  fim")));
+    }
+
+    // A big calendar is read one component at a time: its import fits in an address space only a little larger
+    // than a one-event import takes, far smaller than the file parsed whole. All or nothing still holds.
+    void importagrandememorialimitada()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's shadow memory takes more address space than any limit this test sets");
+#endif
+        if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+            QSKIP("prlimit (util-linux) is missing");
+        const QByteArray cabeca = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+        const auto evento = [](int i) {
+            return QStringLiteral("BEGIN:VEVENT\r\nUID:%1@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:%2\r\n"
+                                  "SUMMARY:Lembrete %3 do calendário grande\r\nDESCRIPTION:Descrição do lembrete %3\\, "
+                                  "com duas linhas\\ne acentos: é ç ã\r\nEND:VEVENT\r\n")
+                .arg(QUuid::fromRfc4122(QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Md5))
+                         .toString(QUuid::WithoutBraces),
+                     QDate(2024, 1, 1).addDays(i % 1500).toString(u"yyyyMMdd"))
+                .arg(i)
+                .toUtf8();
+        };
+        const auto importarcom = [&](qint64 limite, const QString& arquivo, resultado* r = nullptr) {
+            casa c(m_programa);
+            const resultado feito =
+                c.executar(QStringLiteral("prlimit"), {QStringLiteral("--as=%1").arg(limite), QStringLiteral("--"),
+                                                       m_programa, QStringLiteral("import"), arquivo});
+            if (r)
+                *r = feito;
+            return feito.codigo == 0;
+        };
+        QTemporaryDir pasta;
+        const QString pequeno = pasta.filePath(QStringLiteral("pequeno.ics"));
+        QVERIFY(gravar(pequeno, cabeca + evento(0) + "END:VCALENDAR\r\n"));
+        // The least address space, to 4 MiB, in which the program starts, opens a new store and imports one event.
+        constexpr qint64 mib = 1 << 20;
+        qint64 falha = 16 * mib;
+        qint64 basta = 4096 * mib;
+        QVERIFY(!importarcom(falha, pequeno));
+        QVERIFY(importarcom(basta, pequeno));
+        while (basta - falha > 4 * mib) {
+            const qint64 meio = (falha + basta) / 2;
+            (importarcom(meio, pequeno) ? basta : falha) = meio;
+        }
+
+        // About 9 MB; parsed whole it took some 13 times its size.
+        constexpr int eventos = 40000;
+        const QString grande = pasta.filePath(QStringLiteral("grande.ics"));
+        {
+            QFile f(grande);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray texto = cabeca;
+            for (int i = 0; i < eventos; ++i)
+                texto += evento(i);
+            texto += "END:VCALENDAR\r\n";
+            QVERIFY(texto.size() > 8 * mib);
+            QCOMPARE(f.write(texto), texto.size());
+        }
+        resultado r;
+        const qint64 limite = basta + 48 * mib;
+        QVERIFY2(importarcom(limite, grande, &r) && r.saida.startsWith("40000 added, 0 already present, 0 skipped\n"),
+                 qPrintable(QStringLiteral("under %1 MiB (one event: %2 MiB): ").arg(limite / mib).arg(basta / mib) +
+                            mostrar(r)));
     }
 
     // Standard input as the calendar, and a failure mid-way through an import leaves nothing behind.
