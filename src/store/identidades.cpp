@@ -100,9 +100,10 @@ registro::registro()
 {
     m_poruid.setForwardOnly(true);
     m_porconteudo.setForwardOnly(true);
-    // 64 MiB of pages for this connection only; what is committed, and how, does not change.
+    // 32 MiB of pages for this connection only; what is committed, and how, does not change. It holds the
+    // identities' index of a few hundred thousand random UIDs, and keeps a big import well under 100 MB.
     QSqlQuery memoria(aberto());
-    if (!memoria.exec(QStringLiteral("PRAGMA cache_size = -65536")))
+    if (!memoria.exec(QStringLiteral("PRAGMA cache_size = -32768")))
         throw falhabanco(descricao(memoria.lastError()));
 }
 
