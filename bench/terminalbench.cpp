@@ -42,7 +42,7 @@ void dizer(const QString& t)
 struct opcoes {
     QString base;
     qint64 nlista = 1000000;
-    // The size of calendar that took the whole-file import past 600 MB: 84 MB of iCalendar text from these reminders.
+    // As many events as the calendar whose whole-file import crashed under 600 MB; these reminders make 84 MB.
     qint64 ncalendario = 265000;
     int repeticoes = 5;
     quint64 semente = sementepadrao;
