@@ -370,7 +370,7 @@ struct leitor::dados {
     qint64 numeroseguinte = 0;
     qint64 numero = 0; // of the current content line's first physical line
 
-    bool noCalendario = false;
+    bool nocalendario = false;
     int calendarios = 0;
     qint64 itens = 0;
     // The time zones of the current calendar, where each item is put while it is read so that its TZIDs resolve.
@@ -562,11 +562,11 @@ bool leitor::proximo(item& i)
     QByteArray l;
     while (d->lerlinha(l)) {
         const partes p = analisar(l);
-        if (!d->noCalendario) {
+        if (!d->nocalendario) {
             if (l.trimmed().isEmpty())
                 continue;
             if (p.propriedade && p.e("BEGIN") && p.valore("VCALENDAR")) {
-                d->noCalendario = true;
+                d->nocalendario = true;
                 ++d->calendarios;
                 d->fusos.reset(icalcomponent_new_vcalendar());
                 continue;
@@ -585,7 +585,7 @@ bool leitor::proximo(item& i)
                 return d->recusar(QStringLiteral("it is malformed: line %1 ends %2 where VCALENDAR began")
                                       .arg(d->numero)
                                       .arg(QString::fromUtf8(p.valor.toByteArray())));
-            d->noCalendario = false;
+            d->nocalendario = false;
             continue;
         }
         if (!p.e("BEGIN"))
@@ -616,7 +616,7 @@ bool leitor::proximo(item& i)
         return false;
     if (d->calendarios == 0)
         return d->recusar(QStringLiteral("it is not an iCalendar file (no BEGIN:VCALENDAR)"));
-    if (d->noCalendario)
+    if (d->nocalendario)
         return d->recusar(
             QStringLiteral("it is not an iCalendar file (no complete BEGIN:VCALENDAR ... END:VCALENDAR)"));
     if (d->itens == 0)

@@ -677,6 +677,16 @@ private slots:
             << "2 added, 0 already present, 0 skipped\n  2 line(s) left out: not a property (NAME:value), the first "
                "at line 10\n"
             << QStringList{"2026/03/21|Um|", "2026/03/22|Dois|"};
+        // 05:00 at UTC+12 is 14:00 of the day before here; read as floating it would keep its own day.
+        QTest::newRow("a time zone only the file defines")
+            << QByteArrayList{"BEGIN:VTIMEZONE",      "TZID:Ilha",
+                              "BEGIN:STANDARD",       "DTSTART:19700101T000000",
+                              "TZOFFSETFROM:+1200",   "TZOFFSETTO:+1200",
+                              "END:STANDARD",         "END:VTIMEZONE",
+                              "BEGIN:VEVENT",         "DTSTART;TZID=Ilha:20260321T050000",
+                              "SUMMARY:Fuso da ilha", "END:VEVENT"}
+            << "1 added, 0 already present, 0 skipped\n"
+            << QStringList{"2026/03/20|Fuso da ilha|"};
         QTest::newRow("the first and last days of the calendar")
             << evento("00010101", {"SUMMARY:Primeiro dia"}) + evento("99991231", {"SUMMARY:Último dia"}) +
                    QByteArrayList{"BEGIN:VEVENT", "DTSTART:99991231T120000Z", "SUMMARY:Último meio-dia", "END:VEVENT"}
