@@ -1014,7 +1014,7 @@ private slots:
     void importacalendariodesktop()
     {
         casa c(m_programa);
-        const QString arquivo = QFINDTESTDATA("dados/area-de-trabalho.ics");
+        const QString arquivo = QFINDTESTDATA("terminal/dados/area-de-trabalho.ics");
         QVERIFY(!arquivo.isEmpty());
         const resultado r = c.rodar({QStringLiteral("import"), arquivo});
         QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
