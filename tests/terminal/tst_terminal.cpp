@@ -1541,7 +1541,13 @@ private slots:
         } else if (destino == QLatin1String("descritor")) {
             QVERIFY(::pipe2(tubo, O_CLOEXEC) == 0);
             const int escrita = tubo[1];
-            c.nofilho = [escrita] { ::dup2(escrita, 9); };
+            // dup2 onto itself would keep the close-on-exec flag: a pipe that happens to get 9 is cleared instead.
+            c.nofilho = [escrita] {
+                if (escrita == 9)
+                    ::fcntl(9, F_SETFD, 0);
+                else
+                    ::dup2(escrita, 9);
+            };
             nome = QStringLiteral("/dev/fd/9");
             tipo = 0;
         } else if (destino == QLatin1String("pasta")) {
