@@ -1,3 +1,3 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Tests of src/editor.
-quopla_teste(tst_editor tst_editor.cpp)
+quopla_teste(tst_editor tst_editor.cpp SECONDS 20)

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The command line, run as the real program in a process with no display, and its calendar files against
 # calcurse.
-quopla_teste(tst_terminal tst_terminal.cpp PROGRAM)
+quopla_teste(tst_terminal tst_terminal.cpp PROGRAM SECONDS 30)
 target_compile_definitions(tst_terminal PRIVATE QUOPLA_MODULO_JANELAS="$<TARGET_FILE:quopla_ui>")
 
 # Standard output's line ends, in process.
