@@ -1389,7 +1389,7 @@ private slots:
     // than a one-event import takes, far smaller than the file parsed whole. All or nothing still holds.
     void importagrandememorialimitada()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUOPLA_SANITIZADO)
         QSKIP("AddressSanitizer's shadow memory takes more address space than any limit this test sets");
 #endif
         if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
