@@ -102,8 +102,8 @@ void remover(janelaprincipal& principal)
                                 QStringLiteral("?")) != mensagem::Resposta::Sim)
         return;
     try {
-        // Only the row the user picked, even when other reminders share its title.
-        lembretes::remover(chave);
+        // Only the row the user picked, even when other reminders share its title; its rule goes with it.
+        lembretes::numatransacao([chave] { lembretes::remover(chave); });
     } catch (const falhabanco& e) {
         erro(principal, e.descricao());
         return;

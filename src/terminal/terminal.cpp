@@ -11,6 +11,7 @@
 #include "store/copiaseguranca.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
+#include "store/repeticao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -379,6 +380,8 @@ bool abrirbanco()
     if (modgeral::conexao().isOpen()) {
         if (!falhacopia.isEmpty())
             erro(QStringLiteral("today's backup of the reminders was not made: ") + falhacopia);
+        if (const QString repeticoes = repeticao::motivo(); !repeticoes.isEmpty())
+            erro(repeticoes);
         return true;
     }
     // The store's report carries the window's lead-in first.
