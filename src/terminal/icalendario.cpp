@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/icalendario.h"
 
+#include "platform/relogio.h"
+
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <libical/ical.h>
@@ -114,6 +117,43 @@ icaltimetype primeiraocorrencia(icalcomponent* c, const icaltimetype& inicio)
     return primeira;
 }
 
+// The occurrence of a rule on hoje: the first on or after hoje that is not excluded, else the last one; null when
+// every one is excluded. Rules are RFC 5545's as libical reads them; the look is bounded, as an endless rule of
+// excluded instances would otherwise never end.
+icaltimetype ocorrenciaatual(icalcomponent* c, const icaltimetype& inicio, const QDate& hoje)
+{
+    QList<icaltimetype> excluidas;
+    for (icalproperty* p : propriedades(c, ICAL_EXDATE_PROPERTY))
+        excluidas.append(icalproperty_get_datetime_with_component(p, c));
+    icaltimetype ultima = icaltime_null_time();
+    icalproperty* regra = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+    icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(regra), inicio);
+    for (int i = 0; it && i < 4000000; ++i) {
+        icaltimetype t = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(t) || t.year > 9999)
+            break;
+        t.zone = inicio.zone;
+        if (std::any_of(excluidas.cbegin(), excluidas.cend(),
+                        [&](const icaltimetype& e) { return mesmomomento(e, t); }))
+            continue;
+        ultima = t;
+        if (QDate(t.year, t.month, t.day) >= hoje)
+            break;
+    }
+    if (it)
+        icalrecur_iterator_free(it);
+    return ultima;
+}
+
+// A repeating reminder's rule as an event: its first occurrence and the rule.
+void acrescentarregra(icalcomponent* v, const QString& regra)
+{
+    if (regra.isEmpty())
+        return;
+    const icalrecurrencetype r = icalrecurrencetype_from_string(regra.toUtf8().constData());
+    icalcomponent_add_property(v, icalproperty_new_rrule(r));
+}
+
 // The day a date or date-time falls on here. A floating date-time (no zone) is the same wall-clock time
 // everywhere, so it keeps its own date.
 QDate diaheredado(const icaltimetype& t)
@@ -124,7 +164,7 @@ QDate diaheredado(const icaltimetype& t)
     return QDateTime::fromSecsSinceEpoch(qint64(segundos)).date();
 }
 
-icalendario::item leritem(icalcomponent* c)
+icalendario::item leritem(icalcomponent* c, const QDate& hoje)
 {
     icalendario::item i;
     const bool tarefa = icalcomponent_isa(c) == ICAL_VTODO_COMPONENT;
@@ -144,7 +184,18 @@ icalendario::item leritem(icalcomponent* c)
     }
     i.recorrente = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY) ||
                    icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY);
-    if (i.recorrente) {
+    if (icalproperty* regra = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+        regra && !icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY)) {
+        // Kept as a repeating reminder, whose anchor is the item's start and whose date is its occurrence now.
+        icalrecurrencetype r = icalproperty_get_rrule(regra);
+        i.regra = QString::fromUtf8(tomar(icalrecurrencetype_as_string_r(&r)));
+        i.ancora = diaheredado(quando);
+        quando = ocorrenciaatual(c, quando, hoje);
+        if (icaltime_is_null_time(quando)) {
+            i.motivo = QStringLiteral("a recurring item whose every occurrence is excluded");
+            return i;
+        }
+    } else if (i.recorrente) {
         quando = primeiraocorrencia(c, quando);
         if (icaltime_is_null_time(quando)) {
             i.motivo = QStringLiteral("a recurring item whose every occurrence is excluded");
@@ -152,7 +203,8 @@ icalendario::item leritem(icalcomponent* c)
         }
     }
     i.dia = diaheredado(quando);
-    if (!i.dia.isValid() || i.dia.year() < 1 || i.dia.year() > 9999) {
+    if (!i.dia.isValid() || i.dia.year() < 1 || i.dia.year() > 9999 ||
+        (!i.regra.isEmpty() && (!i.ancora.isValid() || i.ancora.year() < 1))) {
         i.motivo = QStringLiteral("a date outside the years 1 to 9999");
         return i;
     }
@@ -210,6 +262,7 @@ QByteArray escritor::vevent(const evento& e) const
     dia.month = e.dia.month();
     dia.day = e.dia.day();
     icalcomponent_add_property(v.get(), icalproperty_new_dtstart(dia));
+    acrescentarregra(v.get(), e.regra);
     icalcomponent_add_property(v.get(), icalproperty_new_summary(e.titulo.toUtf8().constData()));
     if (!e.descricao.isEmpty())
         icalcomponent_add_property(v.get(),
@@ -219,6 +272,7 @@ QByteArray escritor::vevent(const evento& e) const
 
 bool ler(const QByteArray& bytes, QList<item>& itens, QString& erro)
 {
+    const QDate hoje = relogio::hoje();
     itens.clear();
     if (bytes.contains('\0')) {
         erro = QStringLiteral("it is binary data, not an iCalendar file");
@@ -273,13 +327,32 @@ bool ler(const QByteArray& bytes, QList<item>& itens, QString& erro)
              c = icalcomponent_get_next_component(calendario, ICAL_ANY_COMPONENT)) {
             const icalcomponent_kind tipo = icalcomponent_isa(c);
             if (tipo == ICAL_VEVENT_COMPONENT || tipo == ICAL_VTODO_COMPONENT)
-                itens.append(leritem(c));
+                itens.append(leritem(c, hoje));
         }
     if (itens.isEmpty()) {
         erro = QStringLiteral("it holds no event or to-do");
         return false;
     }
     return true;
+}
+
+QDate ocorrencia(const QString& regra, const QDate& ancora, const QDate& hoje)
+{
+    icalerror_set_errors_are_fatal(0);
+    const icalrecurrencetype r = icalrecurrencetype_from_string(regra.toUtf8().constData());
+    icalerror_clear_errno();
+    if (r.freq == ICAL_NO_RECURRENCE || !ancora.isValid())
+        return QDate();
+    icaltimetype inicio = icaltime_null_date();
+    inicio.year = ancora.year();
+    inicio.month = ancora.month();
+    inicio.day = ancora.day();
+    inicio = icaltime_normalize(inicio);
+    componente v(icalcomponent_new_vevent());
+    icalcomponent_add_property(v.get(), icalproperty_new_dtstart(inicio));
+    icalcomponent_add_property(v.get(), icalproperty_new_rrule(r));
+    const icaltimetype t = ocorrenciaatual(v.get(), inicio, hoje);
+    return icaltime_is_null_time(t) ? QDate() : QDate(t.year, t.month, t.day);
 }
 
 } // namespace icalendario

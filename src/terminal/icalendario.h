@@ -17,6 +17,7 @@ struct evento {
     QDate dia;
     QString titulo;
     QString descricao; // line breaks as the store keeps them (CR LF)
+    QString regra;     // a repeating reminder's RRULE text, dia then being its first occurrence
 };
 
 // The events as one calendar, in the given order, each stamped with the same moment.
@@ -45,13 +46,21 @@ struct item {
     QDate dia;
     QString titulo;
     QString descricao;       // line breaks as the store keeps them (CR LF)
-    bool recorrente = false; // only its first occurrence is taken
-    QString motivo;          // not empty: the item cannot become a reminder, for this reason
+    bool recorrente = false; // with a rule, dia is its current occurrence; otherwise its first one
+    QString regra;           // the RRULE text of a recurring item, which repeats from ancora
+    QDate ancora;
+    QString motivo; // not empty: the item cannot become a reminder, for this reason
 };
 
 // Reads a whole file's bytes. False, with erro saying why, when they are not an iCalendar calendar (binary
 // data, text that is not UTF-8, lines the parser cannot make sense of) or hold no event or to-do.
-// Date-times become the local date they fall on; a floating one keeps its own date.
+// Date-times become the local date they fall on; a floating one keeps its own date. A recurring item is dated
+// on its occurrence today (its first from today on that is not excluded, or its last when its rule has
+// ended).
 bool ler(const QByteArray& bytes, QList<item>& itens, QString& erro);
+
+// The occurrence on hoje of any rule libical reads, from ancora (as regras::atual gives it for the rules it
+// reads); an invalid date for a rule libical does not understand.
+QDate ocorrencia(const QString& regra, const QDate& ancora, const QDate& hoje);
 
 } // namespace icalendario

@@ -874,24 +874,39 @@ private slots:
         const resultado r = c.rodar({QStringLiteral("import"), arquivo});
         QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
         QCOMPARE(QString::fromUtf8(r.saida), QStringLiteral("6 added, 0 already present, 2 skipped\n"
-                                                            "  2 recurring: only the first occurrence was added\n"
+                                                            "  2 recurring: added as repeating reminders\n"
                                                             "  1 skipped: a change to one occurrence of a recurring "
                                                             "item\n"
                                                             "  1 skipped: a to-do without a due date\n"));
+        // The recurring ones on their occurrence today: the piano lessons' rule ends on 9 March 2026 (ten
+        // Mondays from 5 January, which is excluded); the birthday comes back every 15 August.
+        const QDate hoje = hojenazona();
+        QDate aula(2026, 1, 12);
+        while (aula < hoje && aula < QDate(2026, 3, 9))
+            aula = aula.addDays(7);
+        QDate aniversario(2026, 8, 15);
+        while (aniversario < hoje)
+            aniversario = aniversario.addYears(1);
         const QStringList esperado{
             // 02:30 in Berlin is 21:30 of the day before here.
             QStringLiteral("2026/04/09|Reunião com a equipe de Málaga — café ☕|Pauta:\r\n1. orçamento, prazos; "
                            "riscos\r\n2. próximos passos da mudança para o escritório novo"),
             // 01:30 UTC is 22:30 of the day before here.
             QStringLiteral("2026/05/01|Voo para Lisboa|"),
-            // Weekly from 5 January, which is excluded.
-            QStringLiteral("2026/01/12|Aula de piano|"),
-            QStringLiteral("2026/08/15|Aniversário da Zoë|"),
+            aula.toString(u"yyyy/MM/dd") + QStringLiteral("|Aula de piano|"),
+            aniversario.toString(u"yyyy/MM/dd") + QStringLiteral("|Aniversário da Zoë|"),
             // A floating time keeps its own date.
             QStringLiteral("2026/06/20|Festa junina|"),
             QStringLiteral("2026/03/30|Declarar imposto de renda|Juntar recibos médicos"),
         };
         QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), esperado);
+        const QJsonArray linhas =
+            QJsonDocument::fromJson(c.rodar({QStringLiteral("list"), QStringLiteral("--json")}).saida).array();
+        QStringList regras;
+        for (const QJsonValue& v : linhas)
+            regras.append(v.toObject().value(QStringLiteral("repeat")).toString());
+        QCOMPARE(regras, (QStringList{QString(), QString(), QStringLiteral("FREQ=WEEKLY;COUNT=10;BYDAY=MO"),
+                                      QStringLiteral("FREQ=YEARLY"), QString(), QString()}));
 
         const QByteArray antes = lertudo(c.banco());
         const resultado denovo = c.rodar({QStringLiteral("import"), arquivo});
@@ -1010,6 +1025,64 @@ private slots:
         QVERIFY2(mesmo.codigo == 0 && mesmo.saida == "0 added, 5 already present, 0 skipped\n",
                  qPrintable(mostrar(mesmo)));
         QCOMPARE(lertudo(c.banco()), banco);
+    }
+
+    // A repeating reminder goes out as one event with its rule: calcurse lists its later occurrences, and its
+    // own export of it comes back as a yearly reminder, once however often it is imported.
+    void repeticaocalcurse()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("calcurse")).isEmpty())
+            QSKIP("calcurse is not installed (scripts/instalar-dependencias installs it)");
+        casa c(m_programa);
+        const QDate hoje = hojenazona();
+        const QDate ancora(hoje.year() - 3, hoje.month(), 1);
+        QDate atual = ancora;
+        while (atual < hoje)
+            atual = atual.addYears(1);
+        const resultado adicao =
+            c.rodar({QStringLiteral("add"), ancora.toString(Qt::ISODate), QStringLiteral("Aniversário"),
+                     QStringLiteral("--repeat"), QStringLiteral("year")});
+        QVERIFY2(adicao.codigo == 0, qPrintable(mostrar(adicao)));
+        const auto lista = [](const casa& casa) {
+            QStringList r;
+            for (const QJsonValue& v :
+                 QJsonDocument::fromJson(casa.rodar({QStringLiteral("list"), QStringLiteral("--json")}).saida).array())
+                r.append(v.toObject().value(QStringLiteral("date")).toString() + QLatin1Char('|') +
+                         v.toObject().value(QStringLiteral("repeat")).toString());
+            return r;
+        };
+        const QStringList esperada{atual.toString(Qt::ISODate) + QStringLiteral("|FREQ=YEARLY")};
+        QCOMPARE(lista(c), esperada);
+
+        const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
+        QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
+        const QString agenda = c.pasta() + QStringLiteral("/calcurse");
+        QVERIFY(QDir().mkpath(agenda));
+        const resultado importacao =
+            c.executar(QStringLiteral("calcurse"),
+                       {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
+        QVERIFY2(importacao.codigo == 0, qPrintable(mostrar(importacao)));
+        // Every year from the anchor on, the current occurrence and the next one included.
+        QStringList anos;
+        for (QDate d = ancora; d <= atual.addYears(1); d = d.addYears(1))
+            anos.append(d.toString(u"yyyy/MM/dd") + QStringLiteral("|Aniversário"));
+        QCOMPARE(listacalcurse(c, agenda, ancora, atual.addYears(1)), anos);
+
+        const resultado exportacao =
+            c.executar(QStringLiteral("calcurse"), {QStringLiteral("-D"), agenda, QStringLiteral("-x")});
+        QVERIFY2(exportacao.codigo == 0, qPrintable(mostrar(exportacao)));
+        const QString devolta = c.pasta() + QStringLiteral("/calcurse.ics");
+        QVERIFY(gravar(devolta, exportacao.saida));
+        casa nova(m_programa);
+        for (const char* saida :
+             {"1 added, 0 already present, 0 skipped\n  1 recurring: added as repeating reminders\n",
+              "0 added, 1 already present, 0 skipped\n"}) {
+            const resultado r = nova.rodar({QStringLiteral("import"), devolta});
+            QVERIFY2(r.codigo == 0 && r.saida == saida, qPrintable(mostrar(r)));
+        }
+        QCOMPARE(lista(nova).size(), 1);
+        QVERIFY2(lista(nova)[0].startsWith(atual.toString(Qt::ISODate) + QStringLiteral("|FREQ=YEARLY")),
+                 qPrintable(lista(nova)[0]));
     }
 
     // Standard input as the calendar, and a failure mid-way through an import leaves nothing behind.
