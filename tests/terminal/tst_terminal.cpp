@@ -1027,6 +1027,76 @@ private slots:
         QCOMPARE(lertudo(c.banco()), banco);
     }
 
+    // Recurring events of a desktop calendar, dated around today, come in on their current occurrence: weekly
+    // with today excluded, monthly on its last day, yearly, ended, and a rule only libical reads, which the
+    // daily move also works out through the calendar module.
+    void importarepeticoes()
+    {
+        casa c(m_programa);
+        const QDate h = hojenazona();
+        const auto dia = [](const QDate& d) { return d.toString(u"yyyyMMdd"); };
+        const QDate fimdemes(h.addMonths(-3).year(), h.addMonths(-3).month(), h.addMonths(-3).daysInMonth());
+        const QDate anual(h.year() - 10, 1, 1);
+        QDate proximoanual = anual;
+        while (proximoanual < h)
+            proximoanual = proximoanual.addYears(1);
+        const QList<std::pair<QString, QString>> eventos = {
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(h.addDays(-14)) +
+                 QStringLiteral("\r\nRRULE:FREQ=WEEKLY\r\nEXDATE;VALUE=DATE:") + dia(h),
+             QStringLiteral("weekly")},
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(fimdemes) +
+                 QStringLiteral("\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1"),
+             QStringLiteral("monthly")},
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(anual) + QStringLiteral("\r\nRRULE:FREQ=YEARLY"),
+             QStringLiteral("yearly")},
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(h.addDays(-30)) +
+                 QStringLiteral("\r\nRRULE:FREQ=DAILY;UNTIL=") + dia(h.addDays(-5)),
+             QStringLiteral("ended")},
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(anual) + QStringLiteral("\r\nRRULE:FREQ=YEARLY;BYYEARDAY=1"),
+             QStringLiteral("day of the year")},
+        };
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+        int n = 0;
+        for (const auto& [linhas, titulo] : eventos)
+            ics += "BEGIN:VEVENT\r\nUID:r" + QByteArray::number(++n) + "@t\r\nDTSTAMP:20260101T000000Z\r\n" +
+                   linhas.toUtf8() + "\r\nSUMMARY:" + titulo.toUtf8() + "\r\nEND:VEVENT\r\n";
+        ics += "END:VCALENDAR\r\n";
+        const resultado r = c.rodar({QStringLiteral("import"), QStringLiteral("-")}, ics);
+        QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
+        const auto lista = [&] {
+            QStringList l;
+            for (const QJsonValue& v :
+                 QJsonDocument::fromJson(c.rodar({QStringLiteral("list"), QStringLiteral("--json")}).saida).array())
+                l.append(v.toObject().value(QStringLiteral("date")).toString() + QLatin1Char('|') +
+                         v.toObject().value(QStringLiteral("heading")).toString());
+            return l;
+        };
+        const QStringList esperada{
+            h.addDays(7).toString(Qt::ISODate) + QStringLiteral("|weekly"),
+            QDate(h.year(), h.month(), h.daysInMonth()).toString(Qt::ISODate) + QStringLiteral("|monthly"),
+            proximoanual.toString(Qt::ISODate) + QStringLiteral("|yearly"),
+            h.addDays(-5).toString(Qt::ISODate) + QStringLiteral("|ended"),
+            proximoanual.toString(Qt::ISODate) + QStringLiteral("|day of the year"),
+        };
+        QCOMPARE(lista(), esperada);
+
+        // Put back on their anchors, as if the file had not been opened for years: the next command moves them
+        // all to the same days again, the ended one staying where its rule ended.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lateral"));
+            db.setDatabaseName(c.banco());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral(
+                "UPDATE lembrete SET data = (SELECT ancora FROM repeticao WHERE repeticao.id = lembrete.rowid)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lateral"));
+        QStringList movida = esperada;
+        // The excluded day counts only at the import; the stored rule has no exclusions.
+        movida[0] = h.toString(Qt::ISODate) + QStringLiteral("|weekly");
+        QCOMPARE(lista(), movida);
+    }
+
     // A repeating reminder goes out as one event with its rule: calcurse lists its later occurrences, and its
     // own export of it comes back as a yearly reminder, once however often it is imported.
     void repeticaocalcurse()
