@@ -118,6 +118,12 @@ private slots:
         QTest::newRow("every 2 weeks") << "16/03/2026"
                                        << "Every week" << 2 << "FREQ=WEEKLY;INTERVAL=2"
                                        << "Repeats every 2 weeks";
+        QTest::newRow("every month") << "15/04/2026"
+                                     << "Every month" << 1 << "FREQ=MONTHLY"
+                                     << "Repeats every month";
+        QTest::newRow("every year") << "17/05/1980"
+                                    << "Every year" << 1 << "FREQ=YEARLY"
+                                    << "Repeats every year";
         QTest::newRow("every month, 31st") << "31/03/2026"
                                            << "Every month" << 1 << "FREQ=MONTHLY;BYMONTHDAY=-1"
                                            << "Repeats every month";
