@@ -35,8 +35,8 @@ bool executar(sqlite3* banco, const char* sql)
     return false;
 }
 
-// A file of total reminders, the first `repetem` of every ten... spread evenly, repeating from an anchor years
-// back. Every date is dia, so nothing needs moving on dia and everything repeating does on the day after.
+// A file of total reminders, `repetem` of them spread evenly and repeating from an anchor weeks, months or years
+// back, dated dia: nothing needs moving on dia, and everything repeating does on the day after.
 bool gerar(const QString& arquivo, qint64 total, qint64 repetem, const QDate& dia)
 {
     QFile::remove(arquivo);
@@ -56,14 +56,17 @@ bool gerar(const QString& arquivo, qint64 total, qint64 repetem, const QDate& di
                        nullptr);
     sqlite3_prepare_v2(banco, "INSERT INTO repeticao VALUES (?, ?, ?)", -1, &regra, nullptr);
     const QByteArray data = datas::textoarmazenado(dia).toLatin1();
+    // The reminders that do not repeat lie in the past, as old reminders do in a file kept for years.
+    const QByteArray passada = datas::textoarmazenado(dia.addDays(-400)).toLatin1();
     const qint64 passo = repetem > 0 ? total / repetem : total + 1;
     for (qint64 i = 0; ok && i < total; ++i) {
         const QByteArray titulo = "reminder " + QByteArray::number(i);
-        sqlite3_bind_text(lembrete, 1, data.constData(), -1, SQLITE_STATIC);
+        const bool repete = i % passo == 0 && i / passo < repetem;
+        sqlite3_bind_text(lembrete, 1, (repete ? data : passada).constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(lembrete, 2, titulo.constData(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(lembrete) == SQLITE_DONE;
         sqlite3_reset(lembrete);
-        if (ok && i % passo == 0 && i / passo < repetem) {
+        if (ok && repete) {
             const char* r = regrasdoeditor[(i / passo) % 6];
             // Anchored so that dia is an occurrence of each rule: whole weeks, months or years before it.
             const int k = 1 + int(i % 7);
@@ -126,7 +129,7 @@ QList<std::pair<qint64, QByteArray>> movidas(const QString& arquivo, const QByte
     sqlite3* banco = nullptr;
     sqlite3_open(arquivo.toUtf8().constData(), &banco);
     sqlite3_stmt* c = nullptr;
-    sqlite3_prepare_v2(banco, "SELECT rowid, data FROM lembrete WHERE data <> ?", -1, &c, nullptr);
+    sqlite3_prepare_v2(banco, "SELECT rowid, data FROM lembrete WHERE data > ?", -1, &c, nullptr);
     sqlite3_bind_text(c, 1, antes.constData(), int(antes.size()), SQLITE_STATIC);
     while (sqlite3_step(c) == SQLITE_ROW)
         r.append({sqlite3_column_int64(c, 0), QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(c, 1)))});
@@ -234,8 +237,17 @@ int main(int argc, char* argv[])
     // One run each first: the day's backup of each file and the page cache.
     for (const QString& f : {comregras, semregras})
         rodar(programa, {QStringLiteral("--file"), f, QStringLiteral("list")}, nullptr, ambiente);
-    QList<double> com, sem, shell;
+    QList<double> com, sem, shell, primeira;
     for (int r = 0; r < repeticoes; ++r) {
+        // As the day's first start: the day of the last move forgotten, so every rule is read.
+        {
+            sqlite3* b = nullptr;
+            sqlite3_open(comregras.toUtf8().constData(), &b);
+            executar(b, "DELETE FROM repeticaodia");
+            sqlite3_close(b);
+        }
+        primeira.append(
+            rodar(programa, {QStringLiteral("--file"), comregras, QStringLiteral("list")}, nullptr, ambiente));
         com.append(rodar(programa, {QStringLiteral("--file"), comregras, QStringLiteral("list")}, nullptr, ambiente));
         sem.append(rodar(programa, {QStringLiteral("--file"), semregras, QStringLiteral("list")}, nullptr, ambiente));
         shell.append(rodar(QStringLiteral("sqlite3"),
@@ -261,6 +273,7 @@ int main(int argc, char* argv[])
     const double rmov = mediana(movimento) / mediana(bruto);
     const double rcom = mediana(com) / mediana(sem);
     const double rshell = mediana(com) / mediana(shell);
+    const double rprimeira = mediana(primeira) / mediana(sem);
     std::printf("repeating reminders: %lld reminders, %lld repeating, %lld moved, median of %d runs\n", total, repetem,
                 movidos, repeticoes);
     std::printf("  %-52s %9.1f ms  floor %9.1f ms  %5.2fx  target <= 2.00x  %s\n",
@@ -269,6 +282,8 @@ int main(int argc, char* argv[])
     std::printf("  %-52s %9.1f ms  floor %9.1f ms  %5.2fx  target <= 1.10x  %s\n",
                 "quopla list, nothing to move (floor: nothing repeats)", mediana(com), mediana(sem), rcom,
                 rcom <= 1.1 ? "PASS" : "FALLS SHORT");
+    std::printf("  %-52s %9.1f ms  floor %9.1f ms  %5.2fx  (once a day)\n",
+                "quopla list, the day's first (floor: nothing repeats)", mediana(primeira), mediana(sem), rprimeira);
     std::printf("  %-52s %9.1f ms  floor %9.1f ms  %5.2fx  (as before: see terminalbench)\n",
                 "quopla list with rules (floor: sqlite3 shell)", mediana(com), mediana(shell), rshell);
     std::printf("  %-52s %s (%lld libraries)\n", "quopla list loads the same libraries with rules",

@@ -19,9 +19,16 @@ namespace {
 constexpr auto criartabela =
     "CREATE TABLE IF NOT EXISTS repeticao (id INTEGER PRIMARY KEY, regra TEXT NOT NULL, ancora TEXT NOT NULL)";
 constexpr auto existetabela = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'repeticao'";
-// A reminder's row is never written from a read that found it with another date.
-constexpr auto lerparamover = "SELECT r.id, r.regra, r.ancora, l.data FROM repeticao r JOIN lembrete l "
+// The day through which every repeating reminder was last brought, so that the day's later opens, by any copy
+// of the program, read one row instead of every rule. Saving a rule clears it.
+constexpr auto criarmarca = "CREATE TABLE IF NOT EXISTS repeticaodia (dia TEXT NOT NULL)";
+constexpr auto lermarca = "SELECT dia FROM repeticaodia WHERE EXISTS "
+                          "(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'repeticaodia')";
+// The rules first (CROSS JOIN keeps that order): most past dates belong to reminders that do not repeat, and
+// the date index would walk all of them.
+constexpr auto lerparamover = "SELECT r.id, r.regra, r.ancora, l.data FROM repeticao r CROSS JOIN lembrete l "
                               "ON l.rowid = r.id WHERE l.data < ?";
+// A reminder's row is never written from a read that found it with another date.
 constexpr auto mover = "UPDATE lembrete SET data = ? WHERE rowid = ? AND data = ?";
 
 QString motivoatual;
@@ -164,6 +171,8 @@ void gravar(qint64 chave, const std::optional<repeticaogravada>& nova)
         return;
     }
     preparar(QLatin1String(criartabela), {});
+    preparar(QLatin1String(criarmarca), {});
+    preparar(QStringLiteral("DELETE FROM repeticaodia"), {});
     preparar(QStringLiteral("INSERT OR REPLACE INTO repeticao (id, regra, ancora) VALUES (?, ?, ?)"),
              {chave, nova->regra, nova->ancora});
     // The rule may put the reminder behind its current occurrence; the next open moves it.
@@ -193,6 +202,12 @@ QString avancar(const QDate& hoje)
         if (!banco)
             throw falhabanco(QStringLiteral("the database is not open"));
         const QByteArray dia = datas::textoarmazenado(hoje).toLatin1();
+        {
+            // A table of that name from elsewhere that cannot be read is no reason to skip the move.
+            QSqlQuery marca(modgeral::conexao());
+            if (marca.exec(QLatin1String(lermarca)) && marca.next() && marca.value(0).toString().toLatin1() == dia)
+                return QString();
+        }
         QVector<mudanca> mudancas;
         {
             comando leitura(banco, lerparamover);
@@ -213,8 +228,20 @@ QString avancar(const QDate& hoje)
             if (passo != SQLITE_DONE)
                 throw falhabanco(QString::fromUtf8(sqlite3_errmsg(banco)));
         }
-        if (mudancas.isEmpty())
+        const auto marcar = [&] {
+            preparar(QLatin1String(criarmarca), {});
+            preparar(QStringLiteral("DELETE FROM repeticaodia"), {});
+            preparar(QStringLiteral("INSERT INTO repeticaodia (dia) VALUES (?)"), {QString::fromLatin1(dia)});
+        };
+        if (mudancas.isEmpty()) {
+            // Only a shortcut for the day's later opens: a file that cannot take it now is read again next time.
+            try {
+                modgeral::recusarsedanificado();
+                lembretes::numatransacao(marcar);
+            } catch (const falhabanco&) {
+            }
             return QString();
+        }
         modgeral::recusarsedanificado();
         lembretes::numatransacao([&] {
             comando escrita(banco, mover);
@@ -226,6 +253,7 @@ QString avancar(const QDate& hoje)
                     throw falhabanco(QString::fromUtf8(sqlite3_errmsg(banco)));
                 sqlite3_reset(escrita.c);
             }
+            marcar();
         });
     } catch (const falhabanco& e) {
         motivoatual = QStringLiteral("Repeating reminders show their stored dates: ") + e.descricao();

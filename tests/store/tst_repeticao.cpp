@@ -67,6 +67,7 @@ private slots:
     void semescritaficaodia_data();
     void semescritaficaodia();
     void remocaolevaregra();
+    void umavezpordia();
     void quedanomeiodomovimento();
 
 private:
@@ -254,11 +255,6 @@ void tst_repeticao::semescritaficaodia()
     QFETCH(bool, danificado);
     salvar("2026-03-15", QStringLiteral("FREQ=DAILY"), "2026-03-15");
     modgeral::liberar();
-    QFile arquivo(m_amb->banco());
-    QVERIFY(arquivo.open(QIODevice::ReadOnly));
-    const QByteArray antes = arquivo.readAll();
-    arquivo.close();
-
     sqlite3* outro = nullptr;
     if (danificado) {
         // Marked on the day it was saved, so that nothing has moved yet.
@@ -270,6 +266,10 @@ void tst_repeticao::semescritaficaodia()
         QCOMPARE(sqlite3_exec(outro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         modgeral::definiresperabloqueio(50);
     }
+    QFile arquivo(m_amb->banco());
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = arquivo.readAll();
+    arquivo.close();
     m_amb->fixarhoje(QDate(2026, 3, 20));
     modgeral::conectarbanco();
     if (outro) {
@@ -306,6 +306,29 @@ void tst_repeticao::remocaolevaregra()
     QVERIFY(QSqlQuery(modgeral::conexao())
                 .exec(QStringLiteral("UPDATE repeticao SET regra = 'FREQ=WEEKLY' WHERE id = %1").arg(outra)));
     QVERIFY_THROWS_EXCEPTION(falhabanco, lembretes::numatransacao([&] { repeticao::conferir(outra, lida); }));
+}
+
+// The day's first open reads every rule; later opens that day, in any process, read only the day it was done.
+void tst_repeticao::umavezpordia()
+{
+    const qint64 chave = salvar("2026-03-01", QStringLiteral("FREQ=DAILY"), "2026-03-01");
+    modgeral::liberar();
+    modgeral::conectarbanco();
+    const auto data = [&] {
+        return apoioteste::lembretesdoarquivo(m_amb->banco(), nullptr, QStringLiteral("data")).value(0);
+    };
+    QCOMPARE(data(), QStringLiteral("2026/03/15"));
+    // Put back by another tool on the same day, as another process would find it.
+    QVERIFY(QSqlQuery(modgeral::conexao())
+                .exec(QStringLiteral("UPDATE lembrete SET data = '2026/03/10' WHERE rowid = %1").arg(chave)));
+    modgeral::liberar();
+    repeticao::esquecer();
+    modgeral::conectarbanco();
+    QCOMPARE(data(), QStringLiteral("2026/03/10"));
+    modgeral::liberar();
+    m_amb->fixarhoje(QDate(2026, 3, 16));
+    modgeral::conectarbanco();
+    QCOMPARE(data(), QStringLiteral("2026/03/16"));
 }
 
 void tst_repeticao::quedanomeiodomovimento()
