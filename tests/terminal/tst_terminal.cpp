@@ -1088,6 +1088,7 @@ private slots:
             QVERIFY(db.open());
             QVERIFY(QSqlQuery(db).exec(QStringLiteral(
                 "UPDATE lembrete SET data = (SELECT ancora FROM repeticao WHERE repeticao.id = lembrete.rowid)")));
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE repeticaodia SET dia = '2020/01/01'")));
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("lateral"));
