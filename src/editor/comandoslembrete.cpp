@@ -105,7 +105,8 @@ void remover(janelaprincipal& principal)
                                 QStringLiteral("?")) != mensagem::Resposta::Sim)
         return;
     try {
-        // Only the row the user picked, even when other reminders share its title; its rule goes with it.
+        // Only the row the user picked, even when other reminders share its title; its rule goes with it. In a
+        // transaction of its own, so that it waits its turn behind another program's save like the editor's saves do.
         lembretes::numatransacao([chave] { lembretes::remover(chave); });
     } catch (const falhabanco& e) {
         erro(principal, e.descricao());
