@@ -22,7 +22,7 @@ _quopla()
                 comando=${COMP_WORDS[i]}
             else
                 case ${COMP_WORDS[i - 1]} in
-                --date | --heading | --description | --from | --to | --days | --autostart) ;;
+                --date | --heading | --description | --from | --to | --days | --autostart | --repeat | --every) ;;
                 *) ((argumentos++)) ;;
                 esac
             fi
@@ -41,7 +41,13 @@ _quopla()
         mapfile -t COMPREPLY < <(compgen -W "-" -- "$cur")
         return 0
         ;;
-    --date | --heading | --from | --to | --days) return 0 ;;
+    --repeat)
+        local repeticoes="day week month year"
+        [[ $comando == edit ]] && repeticoes="never $repeticoes"
+        mapfile -t COMPREPLY < <(compgen -W "$repeticoes" -- "$cur")
+        return 0
+        ;;
+    --date | --heading | --from | --to | --days | --every) return 0 ;;
     esac
 
     if [[ -z $arquivos ]]; then
@@ -55,7 +61,8 @@ _quopla()
             opcoes="--json --from --to --days"
             ((argumentos == 0)) && palavras=$visoes
             ;;
-        edit) opcoes="--date --heading --description" ;;
+        add) opcoes="--repeat --every" ;;
+        edit) opcoes="--date --heading --description --repeat --every" ;;
         notify) opcoes="--autostart" ;;
         export | import) ((argumentos == 0)) && arquivos=sim ;;
         help) ((argumentos == 0)) && palavras=$comandos ;;

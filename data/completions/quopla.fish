@@ -27,6 +27,9 @@ complete -c quopla -n "__fish_seen_subcommand_from list" -l days -x -d 'Days ahe
 complete -c quopla -n "__fish_seen_subcommand_from edit" -l date -x -d 'New date'
 complete -c quopla -n "__fish_seen_subcommand_from edit" -l heading -x -d 'New heading'
 complete -c quopla -n "__fish_seen_subcommand_from edit" -l description -x -a - -d 'New description (- reads it)'
+complete -c quopla -n "__fish_seen_subcommand_from add" -l repeat -x -a "day week month year" -d 'Repeat from its date'
+complete -c quopla -n "__fish_seen_subcommand_from edit" -l repeat -x -a "never day week month year" -d 'Repeat from its date, or never'
+complete -c quopla -n "__fish_seen_subcommand_from add edit" -l every -x -d 'Every N days, weeks, months or years'
 complete -c quopla -n "__fish_seen_subcommand_from export import" -F
 complete -c quopla -n "__fish_seen_subcommand_from notify" -l autostart -x -a "on off" -d 'At each login or not'
 complete -c quopla -n "__fish_seen_subcommand_from help" -a "$comandos"

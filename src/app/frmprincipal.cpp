@@ -18,6 +18,7 @@
 #include "reports/comandosrelatorio.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
+#include "store/repeticao.h"
 #include "tools/comandosferramentas.h"
 
 #include <QApplication>
@@ -342,8 +343,8 @@ void frmprincipal::Form_Load()
     if (v >= 0)
         exibirvisao(v);
     modgeral::conectarbanco();
-    carregarlista();
     m_barrastatus->definirtexto(QStringLiteral(">  Hello, welcome to the software Quopla"));
+    carregarlista();
 }
 
 void frmprincipal::exibirvisao(int visao)
@@ -398,6 +399,7 @@ void frmprincipal::carregarlista()
         }
         if (r.AbsolutePosition() > 0)
             m_barra->setValue(int(r.AbsolutePosition()));
+        modelo->definirrepeticoes(repeticao::todas());
     } catch (const falhabanco& e) {
         // An unopened connection was already reported by conectarbanco; anything else is said here.
         if (modgeral::conexao().isOpen())
@@ -406,6 +408,9 @@ void frmprincipal::carregarlista()
     }
     modelo->concluircarga();
     m_barra->hide();
+    // Why repeating reminders still show passed dates, while it lasts.
+    if (const QString motivo = repeticao::motivo(); !motivo.isEmpty())
+        m_barrastatus->definirtexto(motivo);
 }
 
 void frmprincipal::Toolbar_ButtonClick(const QString& chave)

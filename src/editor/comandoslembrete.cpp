@@ -10,6 +10,7 @@
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
+#include "store/repeticao.h"
 
 #include <QPushButton>
 
@@ -66,6 +67,7 @@ void editar(janelaprincipal& principal)
     // editor as it was instead of opening it on empty fields.
     lembrete achado;
     lembretegravado gravado;
+    std::optional<repeticao::repeticaogravada> regra;
     try {
         lembretes::abrirchave(chave);
         conjuntoregistros& r = *modgeral::registros;
@@ -77,6 +79,7 @@ void editar(janelaprincipal& principal)
         achado = lembrete{textocampo(r, "Data"), textocampo(r, "titulo"), textocampo(r, "descricao")};
         gravado = lembretes::gravadoatual();
         r.fechar();
+        regra = repeticao::ler(chave);
     } catch (const falhabanco& e) {
         erro(principal, e.descricao());
         return;
@@ -86,7 +89,7 @@ void editar(janelaprincipal& principal)
     editor->setWindowTitle(frmlembretesys::legendaeditar());
     editor->cmdacao()->setText(frmlembretesys::legendaeditar());
     modgeral::consultaedicao = chave;
-    editor->preencher(achado, gravado);
+    editor->preencher(achado, gravado, regra);
 }
 
 void remover(janelaprincipal& principal)
@@ -102,8 +105,8 @@ void remover(janelaprincipal& principal)
                                 QStringLiteral("?")) != mensagem::Resposta::Sim)
         return;
     try {
-        // Only the row the user picked, even when other reminders share its title. In a transaction of its own,
-        // so that it waits its turn behind another program's save like the editor's saves do.
+        // Only the row the user picked, even when other reminders share its title; its rule goes with it. In a
+        // transaction of its own, so that it waits its turn behind another program's save like the editor's saves do.
         lembretes::numatransacao([chave] { lembretes::remover(chave); });
     } catch (const falhabanco& e) {
         erro(principal, e.descricao());

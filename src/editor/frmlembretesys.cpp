@@ -13,10 +13,12 @@
 #include "store/modgeral.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyle>
 #include <limits>
 
@@ -54,7 +56,8 @@ frmlembretesys::frmlembretesys(QWidget* parent) : QWidget(parent)
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(px(8730), px(3900));
+    // Taller than designed by the repeat row, which sits between the description and the buttons.
+    setFixedSize(px(8730), px(4320));
     montarcontroles();
 
     if (QScreen* tela = screen()) {
@@ -120,15 +123,45 @@ void frmlembretesys::montarcontroles()
 
     m_cmdacao = new QPushButton(legendaadicionar(), this);
     m_cmdacao->setObjectName(QStringLiteral("cmdacao"));
-    m_cmdacao->setGeometry(px(4320), px(3480), px(2055), px(375));
+    QLabel* l5 = rotulo(this, "lblrepeticao", QStringLiteral("Repeats:"), 3720, 3510, 975, 255, true);
+    m_cborepeticao = new QComboBox(this);
+    m_cborepeticao->setObjectName(QStringLiteral("cborepeticao"));
+    m_cborepeticao->setGeometry(px(4740), px(3480), px(2055), px(315));
+    m_cborepeticao->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
+    m_cborepeticao->setAccessibleName(QStringLiteral("Repeats"));
+    const std::pair<const char*, regras::escolha> escolhas[] = {{"Never", regras::escolha::nunca},
+                                                                {"Every day", regras::escolha::dia},
+                                                                {"Every week", regras::escolha::semana},
+                                                                {"Every month", regras::escolha::mes},
+                                                                {"Every year", regras::escolha::ano}};
+    for (const auto& [texto, e] : escolhas)
+        m_cborepeticao->addItem(QLatin1String(texto), int(e));
+    l5->setBuddy(m_cborepeticao);
+    connect(m_cborepeticao, &QComboBox::currentIndexChanged, this, [this] { ajustarintervalo(); });
+
+    m_spnintervalo = new QSpinBox(this);
+    m_spnintervalo->setObjectName(QStringLiteral("spnintervalo"));
+    m_spnintervalo->setGeometry(px(6900), px(3480), px(1755), px(315));
+    m_spnintervalo->setFont(formularios::fonte(QStringLiteral("MS Sans Serif"), 9.75));
+    m_spnintervalo->setRange(1, 99);
+    m_spnintervalo->setPrefix(QStringLiteral("Every "));
+    m_spnintervalo->setAccessibleName(QStringLiteral("Interval"));
+    m_spnintervalo->hide();
+    connect(m_spnintervalo, &QSpinBox::valueChanged, this, [this] { ajustarintervalo(); });
+
+    m_cmdacao->setGeometry(px(4320), px(3900), px(2055), px(375));
     m_cmdacao->setAutoDefault(false);
     connect(m_cmdacao, &QPushButton::clicked, this, [this] { cmdacao_Click(); });
 
     m_cmdcancelar = new QPushButton(QStringLiteral("Cancel"), this);
     m_cmdcancelar->setObjectName(QStringLiteral("cmdcancelar"));
-    m_cmdcancelar->setGeometry(px(6480), px(3480), px(1575), px(375));
+    m_cmdcancelar->setGeometry(px(6480), px(3900), px(1575), px(375));
     m_cmdcancelar->setAutoDefault(false);
     connect(m_cmdcancelar, &QPushButton::clicked, this, [this] { close(); });
+    // The repeat row is reached after the description, as it is laid out.
+    setTabOrder(m_txtdesc, m_cborepeticao);
+    setTabOrder(m_cborepeticao, m_spnintervalo);
+    setTabOrder(m_spnintervalo, m_cmdacao);
 }
 
 void frmlembretesys::Form_Load()
@@ -137,7 +170,51 @@ void frmlembretesys::Form_Load()
     fundo::aplicar(this);
     m_txtdesc->setText(textoinicialdescricao);
     m_txtdata->setText(datas::textoexibicao(relogio::hoje()));
+    mostrarregra(std::nullopt);
     modgeral::conectarbanco();
+}
+
+void frmlembretesys::mostrarregra(const std::optional<repeticao::repeticaogravada>& regra)
+{
+    // The custom choice exists only while a rule the editor cannot show is on screen.
+    const int personalizada = m_cborepeticao->findData(int(regras::escolha::personalizada));
+    if (personalizada >= 0)
+        m_cborepeticao->removeItem(personalizada);
+    int intervalo = 1;
+    const regras::escolha e =
+        regra ? regras::decompor(regra->regra, datas::lerarmazenado(regra->ancora), intervalo) : regras::escolha::nunca;
+    if (e == regras::escolha::personalizada)
+        m_cborepeticao->addItem(QStringLiteral("Custom (as imported)"), int(e));
+    m_regralida = regra;
+    m_escolhamostrada = int(e);
+    m_intervalomostrado = intervalo;
+    m_spnintervalo->setValue(intervalo);
+    m_cborepeticao->setCurrentIndex(m_cborepeticao->findData(int(e)));
+    ajustarintervalo();
+}
+
+void frmlembretesys::ajustarintervalo()
+{
+    const auto e = regras::escolha(m_cborepeticao->currentData().toInt());
+    static const char* const unidades[] = {"", "day", "week", "month", "year"};
+    const bool propria = e != regras::escolha::nunca && e != regras::escolha::personalizada;
+    if (propria)
+        m_spnintervalo->setSuffix(QLatin1Char(' ') + QLatin1String(unidades[int(e)]) +
+                                  (m_spnintervalo->value() == 1 ? QString() : QStringLiteral("s")));
+    m_spnintervalo->setVisible(propria);
+}
+
+std::optional<repeticao::repeticaogravada> frmlembretesys::regraescolhida(const QDate& dia) const
+{
+    const auto e = regras::escolha(m_cborepeticao->currentData().toInt());
+    const bool mesmaescolha = int(e) == m_escolhamostrada &&
+                              (e == regras::escolha::personalizada || m_spnintervalo->value() == m_intervalomostrado);
+    const bool mesmadata = m_txtdata->text() == m_datamostrada;
+    if (mesmaescolha && mesmadata)
+        return m_regralida;
+    if (e == regras::escolha::personalizada)
+        return m_regralida ? std::optional(repeticao::reancorada(*m_regralida, dia)) : std::nullopt;
+    return repeticao::escolhida(e, m_spnintervalo->value(), dia);
 }
 
 void frmlembretesys::calendario_DateClick()
@@ -173,7 +250,8 @@ lembrete frmlembretesys::dadosdigitados() const
                     m_txtdesc->Text()};
 }
 
-void frmlembretesys::preencher(const lembrete& textos, const lembretegravado& gravado)
+void frmlembretesys::preencher(const lembrete& textos, const lembretegravado& gravado,
+                               const std::optional<repeticao::repeticaogravada>& regra)
 {
     // A stored text that is no date is shown as it is, so the user sees it and can correct it.
     const QDate dia = datas::lerarmazenado(textos.data);
@@ -183,6 +261,7 @@ void frmlembretesys::preencher(const lembrete& textos, const lembretegravado& gr
     m_txtdata->setText(m_datamostrada);
     m_txttitulo->setText(m_titulomostrado);
     m_txtdesc->setText(textos.descricao);
+    mostrarregra(regra);
 }
 
 void frmlembretesys::falha(const QString& titulo, const QString& descricao)
@@ -196,7 +275,13 @@ void frmlembretesys::adicionar()
     try {
         modgeral::conectarbanco();
         const lembrete novo = dadosdigitados();
-        lembretes::numatransacao([&] { lembretes::adicionar(novo); });
+        const auto regra = repeticao::escolhida(regras::escolha(m_cborepeticao->currentData().toInt()),
+                                                m_spnintervalo->value(), datas::lerexibicao(m_txtdata->text()));
+        lembretes::numatransacao([&] {
+            const qint64 chave = lembretes::adicionar(novo);
+            if (regra)
+                repeticao::gravar(chave, regra);
+        });
         mensagem::mostrar(this, mensagem::Icone::Informacao, QStringLiteral("cadastrado"),
                           QStringLiteral("Successfully registered in cadastre reminder!"));
         if (janelaprincipal* principal = janelaprincipal::principal())
@@ -225,7 +310,13 @@ void frmlembretesys::editar()
         // The row the Edit command opened, by its key: other reminders with the same title stay as they are. If
         // another window changed it meanwhile, its change is kept and this save refused.
         const qint64 chave = modgeral::consultaedicao;
-        lembretes::numatransacao([&] { lembretes::atualizar(chave, m_gravado, novos); });
+        const auto regra = regraescolhida(datas::lerexibicao(m_txtdata->text()));
+        lembretes::numatransacao([&] {
+            lembretes::atualizar(chave, m_gravado, novos);
+            repeticao::conferir(chave, m_regralida);
+            if (regra != m_regralida)
+                repeticao::gravar(chave, regra);
+        });
         mensagem::mostrar(this, mensagem::Icone::Informacao, QStringLiteral("cadastrado"),
                           QStringLiteral("Successfully edited reminder!"));
         if (janelaprincipal* principal = janelaprincipal::principal())

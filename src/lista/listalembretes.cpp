@@ -3,11 +3,33 @@
 
 #include "lista/modelolista.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
 namespace {
 
 constexpr int colunadata = 0;
 constexpr int colunatitulo = 1;
 constexpr int colunadias = 2;
+
+// The repeat mark beside the heading of a repeating reminder: drawn, not written, so the texts stay the reports'.
+class marcarepeticao : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (indice.column() != colunatitulo || indice.data(modelolista::papelrepeticao).toString().isEmpty())
+            return;
+        const QStyle* estilo = opcao->widget ? opcao->widget->style() : QApplication::style();
+        opcao->icon = estilo->standardIcon(QStyle::SP_BrowserReload);
+        opcao->features |= QStyleOptionViewItem::HasDecoration;
+        opcao->decorationSize = QSize(opcao->fontMetrics.height(), opcao->fontMetrics.height());
+    }
+};
 
 } // namespace
 
@@ -15,6 +37,7 @@ listalembretes::listalembretes(const QStringList& cabecalhos, const QList<int>& 
     : listavisao(parent), m_modelo(new modelolista(cabecalhos, this))
 {
     setModel(m_modelo);
+    setItemDelegate(new marcarepeticao(this));
     definirlarguras(larguras);
     definircedente(colunatitulo);
     // A fill may bring longer day counts.

@@ -34,6 +34,7 @@ void modelolista::iniciarcarga(const QDate& hoje)
     beginResetModel();
     m_linhas.clear();
     m_databruta.clear();
+    m_repeticoes.clear();
     m_blocoatual = 0;
     m_usado = 0;
     m_hoje = hoje.toJulianDay();
@@ -168,11 +169,35 @@ QVariant modelolista::data(const QModelIndex& indice, int papel) const
 {
     if (!indice.isValid())
         return QVariant();
-    if (papel == Qt::DisplayRole || papel == Qt::ToolTipRole)
+    if (papel == Qt::DisplayRole)
         return celula(indice.row(), indice.column());
+    if (papel == Qt::ToolTipRole) {
+        const QString regra = repeticaodalinha(indice.row());
+        const QString texto = celula(indice.row(), indice.column());
+        return regra.isEmpty() ? texto : texto + QLatin1Char('\n') + regra;
+    }
     if (papel == Qt::UserRole)
         return chave(indice.row());
+    if (papel == papelrepeticao)
+        return repeticaodalinha(indice.row());
     return QVariant();
+}
+
+void modelolista::definirrepeticoes(QHash<qint64, repeticao::repeticaogravada> regras)
+{
+    m_repeticoes = std::move(regras);
+    if (!m_carregando && !m_linhas.empty())
+        emit dataChanged(index(0, 0), index(int(m_linhas.size()) - 1, columnCount() - 1));
+}
+
+QString modelolista::repeticaodalinha(int linha) const
+{
+    if (m_repeticoes.isEmpty())
+        return QString();
+    const auto i = m_repeticoes.constFind(chave(linha));
+    if (i == m_repeticoes.constEnd())
+        return QString();
+    return regras::emtexto(i->regra, datas::lerarmazenado(i->ancora));
 }
 
 QVariant modelolista::headerData(int secao, Qt::Orientation orientacao, int papel) const

@@ -3,6 +3,7 @@
 
 #include "lista/fontelista.h"
 #include "store/datas.h"
+#include "store/repeticao.h"
 
 class conjuntoregistros;
 
@@ -42,6 +43,13 @@ public:
 
     qint64 chave(int linha) const;
 
+    // The rules of the repeating reminders among the rows, by key. A decoration only: the cell texts, and so
+    // every report and print of the list, stay as they are.
+    void definirrepeticoes(QHash<qint64, repeticao::repeticaogravada> regras);
+    // A row's rule in words ("Repeats every year"), also given as papelrepeticao; empty when it does not repeat.
+    QString repeticaodalinha(int linha) const;
+    static constexpr int papelrepeticao = Qt::UserRole + 1;
+
     int rowCount(const QModelIndex& pai = QModelIndex()) const override;
     int columnCount(const QModelIndex& pai = QModelIndex()) const override;
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
@@ -80,6 +88,7 @@ private:
     size_t m_blocoatual = 0;         // the block being filled
     quint32 m_usado = 0;             // bytes used in it
     QHash<int, QString> m_databruta; // rows whose data is not a date
+    QHash<qint64, repeticao::repeticaogravada> m_repeticoes;
     qint64 m_hoje = 0;
     bool m_carregando = false;
     // The date and day-count texts lerlinhautf8 made, by day: a list holds few distinct days, each on many rows,

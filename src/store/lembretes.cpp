@@ -4,6 +4,7 @@
 #include "store/datas.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
+#include "store/repeticao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -117,6 +118,7 @@ void remover(qint64 chave)
 {
     modgeral::recusarsedanificado();
     alterar(QStringLiteral("DELETE FROM lembrete WHERE rowid = ?"), {chave});
+    repeticao::remover(chave);
 }
 
 qint64 adicionar(const lembrete& novo)
@@ -125,6 +127,8 @@ qint64 adicionar(const lembrete& novo)
     qint64 chave = 0;
     alterar(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES (?, ?, ?)"),
             {texto(novo.data), texto(novo.titulo), texto(novo.descricao)}, &chave);
+    // A rule left by another program's deletion must not pass to the reminder that takes its key.
+    repeticao::remover(chave);
     return chave;
 }
 

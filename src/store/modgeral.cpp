@@ -2,9 +2,11 @@
 #include "store/modgeral.h"
 
 #include "platform/pastas.h"
+#include "platform/relogio.h"
 #include "store/copiaseguranca.h"
 #include "store/esquema.h"
 #include "store/falhabanco.h"
+#include "store/repeticao.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -341,6 +343,8 @@ void conectarbanco()
                      QDir::toNativeSeparators(copiaseguranca::pasta()) +
                      QStringLiteral("; to restore one, close Quopla and copy it over dados.mdb."));
     }
+    // Before anything is listed, the occurrences that have passed give way to the next ones.
+    repeticao::aoabrir(arquivoatual, relogio::hoje());
 }
 
 void definirrelator(Relator r)

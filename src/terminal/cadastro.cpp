@@ -8,6 +8,7 @@
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
+#include "store/repeticao.h"
 
 #include <QRegularExpression>
 
@@ -62,6 +63,53 @@ int verificarchave(const QString& texto, qint64& chave)
     return -1;
 }
 
+// --repeat and --every. semrepeticao: --repeat never is allowed. -1 when they pass; escolha stays nunca without
+// --repeat.
+int verificarrepeticao(const linhacomando::leitura& leitura, bool semrepeticao, regras::escolha& escolha,
+                       int& intervalo)
+{
+    const QString repetir = QStringLiteral("repeat");
+    const QString cada = QStringLiteral("every");
+    escolha = regras::escolha::nunca;
+    intervalo = 1;
+    if (leitura.tem(cada) && !leitura.tem(repetir)) {
+        terminal::erro(QStringLiteral("--every needs --repeat"));
+        return terminal::invalido;
+    }
+    if (!leitura.tem(repetir))
+        return -1;
+    static const std::pair<const char*, regras::escolha> nomes[] = {{"never", regras::escolha::nunca},
+                                                                    {"day", regras::escolha::dia},
+                                                                    {"week", regras::escolha::semana},
+                                                                    {"month", regras::escolha::mes},
+                                                                    {"year", regras::escolha::ano}};
+    const QString valor = leitura.valor(repetir).trimmed();
+    bool achado = false;
+    for (const auto& [nome, e] : nomes)
+        if (valor == QLatin1String(nome) && (semrepeticao || e != regras::escolha::nunca)) {
+            escolha = e;
+            achado = true;
+        }
+    if (!achado) {
+        terminal::erro(QStringLiteral("unknown repetition: %1 (give %2day, week, month or year)")
+                           .arg(terminal::legivel(valor), semrepeticao ? QStringLiteral("never, ") : QString()));
+        return terminal::invalido;
+    }
+    if (leitura.tem(cada)) {
+        bool numero = false;
+        intervalo = leitura.valor(cada).trimmed().toInt(&numero);
+        if (!numero || intervalo < 1 || intervalo > 99) {
+            terminal::erro(QStringLiteral("invalid --every (1 to 99): ") + terminal::legivel(leitura.valor(cada)));
+            return terminal::invalido;
+        }
+        if (escolha == regras::escolha::nunca) {
+            terminal::erro(QStringLiteral("--every with --repeat never"));
+            return terminal::invalido;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 namespace cadastro {
@@ -86,6 +134,10 @@ int adicionar(const QStringList& argumentos)
         return fim;
     if (const int fim = verificartitulo(valores.value(1)); fim >= 0)
         return fim;
+    regras::escolha escolha = regras::escolha::nunca;
+    int intervalo = 1;
+    if (const int fim = verificarrepeticao(leitura, false, escolha, intervalo); fim >= 0)
+        return fim;
     QString descricao = valores.value(2, QStringLiteral(""));
     if (int fim = 0; descricao == QLatin1String("-") && !terminal::lerentrada(descricao, fim))
         return fim;
@@ -95,7 +147,11 @@ int adicionar(const QStringList& argumentos)
     const lembrete novo{datas::textoarmazenado(dia), valores.value(1), quebrascomoeditor(descricao)};
     qint64 chave = 0;
     try {
-        lembretes::numatransacao([&] { chave = lembretes::adicionar(novo); });
+        lembretes::numatransacao([&] {
+            chave = lembretes::adicionar(novo);
+            if (const auto regra = repeticao::escolhida(escolha, intervalo, dia))
+                repeticao::gravar(chave, regra);
+        });
     } catch (const falhabanco& e) {
         terminal::errodobanco(e.descricao());
         return terminal::falhou;
@@ -115,16 +171,21 @@ int editar(const QStringList& argumentos)
     const QString data = QStringLiteral("date");
     const QString titulo = QStringLiteral("heading");
     const QString descricao = QStringLiteral("description");
-    if (!leitura.tem(data) && !leitura.tem(titulo) && !leitura.tem(descricao)) {
-        terminal::erro(QStringLiteral("nothing to change: give --date, --heading or --description"));
+    const QString repetir = QStringLiteral("repeat");
+    if (!leitura.tem(data) && !leitura.tem(titulo) && !leitura.tem(descricao) && !leitura.tem(repetir)) {
+        terminal::erro(QStringLiteral("nothing to change: give --date, --heading, --description or --repeat"));
         return terminal::invalido;
     }
+    regras::escolha escolha = regras::escolha::nunca;
+    int intervalo = 1;
+    if (const int fim = verificarrepeticao(leitura, true, escolha, intervalo); fim >= 0)
+        return fim;
     alteracoes novos;
+    QDate dianovo;
     if (leitura.tem(data)) {
-        QDate dia;
-        if (const int fim = verificardata(leitura.valor(data), dia); fim >= 0)
+        if (const int fim = verificardata(leitura.valor(data), dianovo); fim >= 0)
             return fim;
-        novos.data = datas::textoarmazenado(dia);
+        novos.data = datas::textoarmazenado(dianovo);
     }
     if (leitura.tem(titulo)) {
         if (const int fim = verificartitulo(leitura.valor(titulo)); fim >= 0)
@@ -135,12 +196,17 @@ int editar(const QStringList& argumentos)
     if (!terminal::abrirbanco())
         return terminal::falhou;
     lembretegravado lido;
+    std::optional<repeticao::repeticaogravada> regralida;
+    QDate diaatual;
     try {
         lembretes::abrirchave(chave);
         const bool existe = modgeral::registros->RecordCount() > 0;
-        if (existe)
+        if (existe) {
             lido = lembretes::gravadoatual();
+            diaatual = datas::lerarmazenado(modgeral::registros->campo(QStringLiteral("Data")).toString());
+        }
         modgeral::registros.reset();
+        regralida = repeticao::ler(chave);
         if (!existe) {
             terminal::erro(QStringLiteral("unknown key: %1").arg(chave));
             return terminal::invalido;
@@ -157,8 +223,25 @@ int editar(const QStringList& argumentos)
             return fim;
         novos.descricao = quebrascomoeditor(texto);
     }
+    // A rule repeats from the reminder's date: the new one when given.
+    const QDate ancora = dianovo.isValid() ? dianovo : diaatual;
+    std::optional<repeticao::repeticaogravada> regranova = regralida;
+    if (leitura.tem(repetir)) {
+        if (escolha != regras::escolha::nunca && !ancora.isValid()) {
+            terminal::erro(QStringLiteral("the reminder's stored date is not a date; give --date to repeat it"));
+            return terminal::invalido;
+        }
+        regranova = repeticao::escolhida(escolha, intervalo, ancora);
+    } else if (regralida && dianovo.isValid()) {
+        regranova = repeticao::reancorada(*regralida, dianovo);
+    }
     try {
-        lembretes::numatransacao([&] { lembretes::atualizar(chave, lido, novos); });
+        lembretes::numatransacao([&] {
+            lembretes::atualizar(chave, lido, novos);
+            repeticao::conferir(chave, regralida);
+            if (regranova != regralida)
+                repeticao::gravar(chave, regranova);
+        });
     } catch (const falhabanco& e) {
         terminal::errodobanco(e.descricao());
         return terminal::falhou;

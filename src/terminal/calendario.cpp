@@ -13,6 +13,7 @@
 #include "store/identidades.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
+#include "store/repeticao.h"
 
 #include <QFile>
 #include <QMap>
@@ -40,6 +41,7 @@ QList<icalendario::evento> lerlembretes(qint64& semdata)
     semdata = 0;
     lembretes::numatransacao([&] {
         identidades::preparar();
+        const QHash<qint64, repeticao::repeticaogravada> regras = repeticao::todas();
         identidades::abrirtodos();
         QList<qsizetype> semuid;
         {
@@ -58,7 +60,13 @@ QList<icalendario::evento> lerlembretes(qint64& semdata)
                     continue;
                 }
                 icalendario::evento e{r.valor(uid).toString(), dia, r.valor(titulo).toString(),
-                                      r.valor(descricao).toString()};
+                                      r.valor(descricao).toString(), QString()};
+                // A repeating reminder is its whole series: from its anchor, with its rule.
+                if (const auto regra = regras.constFind(r.inteiro(id)); regra != regras.constEnd())
+                    if (const QDate ancora = datas::lerarmazenado(regra->ancora); ancora.isValid()) {
+                        e.dia = ancora;
+                        e.regra = regra->regra;
+                    }
                 if (e.uid.isEmpty()) {
                     semuid.append(eventos.size());
                     // The key rides in the uid until the new identity is made below.
@@ -197,6 +205,7 @@ int importar(const QStringList& argumentos)
     qint64 adicionados = 0;
     qint64 presentes = 0;
     qint64 recorrentes = 0;
+    qint64 repetidos = 0;
     qint64 quebras = 0;
     QMap<QString, qint64> motivos;
     try {
@@ -249,13 +258,18 @@ int importar(const QStringList& argumentos)
                     continue;
                 }
                 const qint64 chave = lembretes::adicionar(novo);
+                if (!item.regra.isEmpty())
+                    repeticao::gravar(chave,
+                                      repeticao::repeticaogravada{item.regra, datas::textoarmazenado(item.ancora)});
                 if (!item.uid.isEmpty()) {
                     registro.gravar(chave, item.uid);
                     uids.insert(hashuid);
                 }
                 conteudos.insert(hashnovo);
                 ++adicionados;
-                if (item.recorrente)
+                if (!item.regra.isEmpty())
+                    ++repetidos;
+                else if (item.recorrente)
                     ++recorrentes;
                 if (item.quebras)
                     ++quebras;
@@ -276,6 +290,8 @@ int importar(const QStringList& argumentos)
         pulados += n;
     terminal::escrever(
         QStringLiteral("%1 added, %2 already present, %3 skipped").arg(adicionados).arg(presentes).arg(pulados));
+    if (repetidos > 0)
+        terminal::escrever(QStringLiteral("  %1 recurring: added as repeating reminders").arg(repetidos));
     if (recorrentes > 0)
         terminal::escrever(QStringLiteral("  %1 recurring: only the first occurrence was added").arg(recorrentes));
     if (quebras > 0)

@@ -13,8 +13,8 @@ QList<comando> descrever()
         {QStringLiteral("list"),
          {{QStringLiteral("VIEW"), true}},
          {{QStringLiteral("json"), QString(),
-           QStringLiteral("Print the rows as a JSON array of objects with key, date, heading, description and "
-                          "remaining_days.")},
+           QStringLiteral("Print the rows as a JSON array of objects with key, date, heading, description, "
+                          "remaining_days and repeat (the RRULE text of a repeating reminder, otherwise null).")},
           {QStringLiteral("from"), QStringLiteral("DATE"), QStringLiteral("The reminders from this day on.")},
           {QStringLiteral("to"), QStringLiteral("DATE"), QStringLiteral("The reminders up to this day.")},
           {QStringLiteral("days"), QStringLiteral("N"),
@@ -29,22 +29,33 @@ QList<comando> descrever()
                         "\\n, \\r, \\xHH or \\u00HH.")},
         {QStringLiteral("add"),
          {{QStringLiteral("DATE")}, {QStringLiteral("HEADING")}, {QStringLiteral("DESCRIPTION|-"), true}},
-         {},
+         {{QStringLiteral("repeat"), QStringLiteral("day|week|month|year"),
+           QStringLiteral("Repeat the reminder from DATE on.")},
+          {QStringLiteral("every"), QStringLiteral("N"),
+           QStringLiteral("With --repeat: every N days, weeks, months or years (1 to 99).")}},
          QStringLiteral("Add a reminder and print its key."),
          QStringLiteral("Adds a reminder and prints its key. DATE is dd/mm/yyyy, as the editor takes it, or "
                         "yyyy-mm-dd. The heading is one line that is not blank. The description may be left out, "
-                        "or read from standard input with -.")},
+                        "or read from standard input with -.\n\n"
+                        "With --repeat the reminder comes back every day, week, month or year (every N of them with "
+                        "--every N); once a day has passed it moves to its next occurrence. A month day that a month "
+                        "lacks falls on that month's last day, and 29 February on 28 February in common years.")},
         {QStringLiteral("edit"),
          {{QStringLiteral("KEY")}},
          {{QStringLiteral("date"), QStringLiteral("DATE"), QStringLiteral("The new date.")},
           {QStringLiteral("heading"), QStringLiteral("HEADING"), QStringLiteral("The new heading.")},
           {QStringLiteral("description"), QStringLiteral("TEXT|-"),
-           QStringLiteral("The new description; - reads it from standard input.")}},
-         QStringLiteral("Change the date, heading or description of a reminder."),
+           QStringLiteral("The new description; - reads it from standard input.")},
+          {QStringLiteral("repeat"), QStringLiteral("never|day|week|month|year"),
+           QStringLiteral("Repeat the reminder from its date on, or never.")},
+          {QStringLiteral("every"), QStringLiteral("N"),
+           QStringLiteral("With --repeat: every N days, weeks, months or years (1 to 99).")}},
+         QStringLiteral("Change the date, heading, description or repetition of a reminder."),
          QStringLiteral("Changes what is given of the reminder with this key and leaves the rest as it is; the "
                         "reminder keeps its key and the UID of its exports. If the reminder is changed or removed "
                         "elsewhere (in the window, say) between the moment it is read and the moment it is "
-                        "written, nothing is written and the command fails.")},
+                        "written, nothing is written and the command fails. A repeating reminder given a new date "
+                        "repeats from that date on.")},
         {QStringLiteral("remove"),
          {{QStringLiteral("KEY")}},
          {},
@@ -55,7 +66,8 @@ QList<comando> descrever()
          {},
          QStringLiteral("Write every reminder to an iCalendar file (standard output by default)."),
          QStringLiteral("Writes every reminder as an all-day event of an iCalendar file, or to standard output with "
-                        "- or no FILE. Each reminder keeps the same UID from one export to the next.")},
+                        "- or no FILE. Each reminder keeps the same UID from one export to the next. A repeating "
+                        "reminder is one event from its first occurrence with its RRULE.")},
         {QStringLiteral("import"),
          {{QStringLiteral("FILE|-")}},
          {},
@@ -63,8 +75,9 @@ QList<comando> descrever()
          QStringLiteral("Adds the events (by their date, or the local date of their date-time) and the to-dos with "
                         "a due date of an iCalendar file as reminders: SUMMARY gives the heading, DESCRIPTION the "
                         "description. All are added or none. An item already present (the same UID, or the same "
-                        "date, heading and description) is skipped; of a recurring item only the first occurrence "
-                        "is added. FILE may be - for standard input.")},
+                        "date, heading and description) is skipped. A recurring item becomes a repeating reminder on "
+                        "its current occurrence (its last one when its rule has ended). FILE may be - for standard "
+                        "input.")},
         {QStringLiteral("notify"),
          {},
          {{QStringLiteral("autostart"), QStringLiteral("on|off"),

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/icalendario.h"
 
+#include "platform/relogio.h"
 #include "terminal/textoseguro.h"
 
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +130,34 @@ icaltimetype primeiraocorrencia(icalcomponent* c, const icaltimetype& inicio)
     return primeira;
 }
 
+// The occurrence of a rule on hoje: the first on or after hoje that is not excluded, else the last one; null when
+// every one is excluded. Rules are RFC 5545's as libical reads them; the look is bounded, as an endless rule of
+// excluded instances would otherwise never end.
+icaltimetype ocorrenciaatual(icalcomponent* c, const icaltimetype& inicio, const QDate& hoje)
+{
+    QList<icaltimetype> excluidas;
+    for (icalproperty* p : propriedades(c, ICAL_EXDATE_PROPERTY))
+        excluidas.append(icalproperty_get_datetime_with_component(p, c));
+    icaltimetype ultima = icaltime_null_time();
+    icalproperty* regra = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+    icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(regra), inicio);
+    for (int i = 0; it && i < 4000000; ++i) {
+        icaltimetype t = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(t) || t.year > 9999)
+            break;
+        t.zone = inicio.zone;
+        if (std::any_of(excluidas.cbegin(), excluidas.cend(),
+                        [&](const icaltimetype& e) { return mesmomomento(e, t); }))
+            continue;
+        ultima = t;
+        if (QDate(t.year, t.month, t.day) >= hoje)
+            break;
+    }
+    if (it)
+        icalrecur_iterator_free(it);
+    return ultima;
+}
+
 // The day a date or date-time falls on here. A floating date-time (no zone) is the same wall-clock time
 // everywhere, so it keeps its own date.
 QDate diaheredado(const icaltimetype& t)
@@ -174,7 +204,7 @@ unsigned vistode(QByteArrayView nome)
     return 0;
 }
 
-icalendario::item leritem(icalcomponent* c, unsigned vistos)
+icalendario::item leritem(icalcomponent* c, unsigned vistos, const QDate& hoje)
 {
     icalendario::item i;
     const bool tarefa = icalcomponent_isa(c) == ICAL_VTODO_COMPONENT;
@@ -214,7 +244,22 @@ icalendario::item leritem(icalcomponent* c, unsigned vistos)
     }
     i.recorrente = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY) ||
                    icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY);
-    if (i.recorrente) {
+    if (icalproperty* regra = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+        regra && !icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY)) {
+        // Kept as a repeating reminder, whose anchor is the item's start and whose date is its occurrence now.
+        icalrecurrencetype r = icalproperty_get_rrule(regra);
+        i.regra = QString::fromUtf8(tomar(icalrecurrencetype_as_string_r(&r)));
+        i.ancora = quando.year >= 1 && quando.year <= 9999 ? diaheredado(quando) : QDate();
+        if (!i.ancora.isValid() || i.ancora.year() < 1 || i.ancora.year() > 9999) {
+            i.motivo = QStringLiteral("a date outside the years 1 to 9999");
+            return i;
+        }
+        quando = ocorrenciaatual(c, quando, hoje);
+        if (icaltime_is_null_time(quando)) {
+            i.motivo = QStringLiteral("a recurring item whose every occurrence is excluded");
+            return i;
+        }
+    } else if (i.recorrente) {
         quando = primeiraocorrencia(c, quando);
         if (icaltime_is_null_time(quando)) {
             i.motivo = QStringLiteral("a recurring item whose every occurrence is excluded");
@@ -324,6 +369,14 @@ QByteArray escritor::vevent(const evento& e) const
     char dia[48];
     std::snprintf(dia, sizeof dia, "DTSTART;VALUE=DATE:%04d%02d%02d\r\n", e.dia.year(), e.dia.month(), e.dia.day());
     v += dia;
+    if (!e.regra.isEmpty()) {
+        // A repeating reminder: its first occurrence above, and its rule.
+        icalerror_set_errors_are_fatal(0);
+        const icalrecurrencetype r = icalrecurrencetype_from_string(e.regra.toUtf8().constData());
+        icalerror_clear_errno();
+        if (r.freq != ICAL_NO_RECURRENCE)
+            v += linha(icalproperty_new_rrule(r));
+    }
     v += linha(icalproperty_new_summary(textoseguro::titulo(e.titulo).toUtf8().constData()));
     const QString descricao = quebrascalendario(textoseguro::semcontroles(e.descricao));
     if (!descricao.isEmpty())
@@ -370,6 +423,8 @@ struct leitor::dados {
     qint64 numeroseguinte = 0;
     qint64 numero = 0; // of the current content line's first physical line
 
+    // The day recurring items are dated on: one for the whole file.
+    const QDate hoje = relogio::hoje();
     bool nocalendario = false;
     int calendarios = 0;
     qint64 itens = 0;
@@ -607,7 +662,7 @@ bool leitor::proximo(item& i)
         }
         ++d->itens;
         icalcomponent_add_component(d->fusos.get(), c.get());
-        i = leritem(c.get(), vistos);
+        i = leritem(c.get(), vistos, d->hoje);
         icalcomponent_remove_component(d->fusos.get(), c.get());
         icalerror_clear_errno();
         return true;
@@ -622,6 +677,25 @@ bool leitor::proximo(item& i)
     if (d->itens == 0)
         return d->recusar(QStringLiteral("it holds no event or to-do"));
     return false;
+}
+
+QDate ocorrencia(const QString& regra, const QDate& ancora, const QDate& hoje)
+{
+    icalerror_set_errors_are_fatal(0);
+    const icalrecurrencetype r = icalrecurrencetype_from_string(regra.toUtf8().constData());
+    icalerror_clear_errno();
+    if (r.freq == ICAL_NO_RECURRENCE || !ancora.isValid())
+        return QDate();
+    icaltimetype inicio = icaltime_null_date();
+    inicio.year = ancora.year();
+    inicio.month = ancora.month();
+    inicio.day = ancora.day();
+    inicio = icaltime_normalize(inicio);
+    componente v(icalcomponent_new_vevent());
+    icalcomponent_add_property(v.get(), icalproperty_new_dtstart(inicio));
+    icalcomponent_add_property(v.get(), icalproperty_new_rrule(r));
+    const icaltimetype t = ocorrenciaatual(v.get(), inicio, hoje);
+    return icaltime_is_null_time(t) ? QDate() : QDate(t.year, t.month, t.day);
 }
 
 } // namespace icalendario

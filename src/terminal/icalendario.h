@@ -19,6 +19,7 @@ struct evento {
     QDate dia;
     QString titulo;
     QString descricao; // line breaks as the store keeps them (CR LF)
+    QString regra;     // a repeating reminder's RRULE text, dia then being its first occurrence
 };
 
 // The events as one calendar, in the given order, each stamped with the same moment.
@@ -44,14 +45,18 @@ struct item {
     QDate dia;
     QString titulo;          // on one line: each line break of the calendar's became a space
     QString descricao;       // line breaks as the store keeps them (CR LF)
-    bool recorrente = false; // only its first occurrence is taken
-    bool quebras = false;    // the heading had line breaks
-    QString motivo;          // not empty: the item cannot become a reminder, for this reason
+    bool recorrente = false; // with a rule, dia is its current occurrence; otherwise its first one
+    QString regra;           // the RRULE text of a recurring item, which repeats from ancora
+    QDate ancora;
+    bool quebras = false; // the heading had line breaks
+    QString motivo;       // not empty: the item cannot become a reminder, for this reason
 };
 
 // Reads a calendar file one event or to-do at a time, so that what it holds in memory is one component, never
 // the file. Date-times become the local date they fall on; a floating one keeps its own date. A time zone is
-// found among those the file defined before the item, or else among the system's by its name.
+// found among those the file defined before the item, or else among the system's by its name. A recurring item
+// with a rule is dated on its occurrence today (its first from today on that is not excluded, or its last when
+// its rule has ended); one with extra dates and no rule, on its first occurrence.
 //
 // A file is refused whole when it is not an iCalendar calendar: binary data, text that is not UTF-8 (checked
 // once folded lines are joined), no BEGIN:VCALENDAR, components that do not nest, a file that ends before its
@@ -79,5 +84,9 @@ private:
     struct dados;
     std::unique_ptr<dados> d;
 };
+
+// The occurrence on hoje of any rule libical reads, from ancora (as regras::atual gives it for the rules it
+// reads); an invalid date for a rule libical does not understand.
+QDate ocorrencia(const QString& regra, const QDate& ancora, const QDate& hoje);
 
 } // namespace icalendario

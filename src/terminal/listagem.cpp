@@ -15,6 +15,7 @@
 #include "store/identidades.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
+#include "store/repeticao.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -137,6 +138,7 @@ int json(const escolha& e, const QDate& hoje)
         return escrito;
     };
 
+    const QHash<qint64, repeticao::repeticaogravada> regras = repeticao::todas();
     // The rows with their descriptions, read and written one at a time.
     abrir(e, hoje, true);
     conjuntoregistros& r = *modgeral::registros;
@@ -156,6 +158,8 @@ int json(const escolha& e, const QDate& hoje)
         o.insert(QStringLiteral("heading"), r.valor(titulo).toString());
         o.insert(QStringLiteral("description"), r.valor(descricao).toString());
         o.insert(QStringLiteral("remaining_days"), dia.isValid() ? QJsonValue(hoje.daysTo(dia)) : QJsonValue());
+        const auto regra = regras.constFind(chave);
+        o.insert(QStringLiteral("repeat"), regra == regras.constEnd() ? QJsonValue() : QJsonValue(regra->regra));
         pedaco += primeira ? "\n  " : ",\n  ";
         pedaco += semcontroles(QJsonDocument(o).toJson(QJsonDocument::Compact));
         ok = escrever(false);

@@ -2,6 +2,7 @@
 #include "terminal/modulocalendario.h"
 
 #include "terminal/calendario.h"
+#include "terminal/icalendario.h"
 #include "terminal/notificacao.h"
 #include "terminal/terminal.h"
 
@@ -20,4 +21,9 @@ Q_DECL_EXPORT int quopla_calendario(const QStringList& chamada)
         return notificacao::notificar(argumentos);
     terminal::erro(QStringLiteral("unknown command: ") + comando);
     return terminal::invalido;
+}
+
+Q_DECL_EXPORT QDate quopla_ocorrencia(const QString& regra, const QDate& ancora, const QDate& hoje)
+{
+    return icalendario::ocorrencia(regra, ancora, hoje);
 }

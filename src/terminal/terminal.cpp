@@ -11,6 +11,7 @@
 #include "store/copiaseguranca.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
+#include "store/repeticao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -389,6 +390,8 @@ bool abrirbanco()
         // Already says what it is about: that the copy was not made and why, or that the clock is behind.
         if (!falhacopia.isEmpty())
             erro(falhacopia);
+        if (const QString repeticoes = repeticao::motivo(); !repeticoes.isEmpty())
+            erro(repeticoes);
         return true;
     }
     // The store's report carries the window's lead-in first.

@@ -104,6 +104,7 @@ private slots:
                                     "txtdata=Date of reminder:",
                                     "txttitulo=Heading of the reminder:",
                                     "txtdesc=Description of the reminder:",
+                                    "cborepeticao=Repeats",
                                     "cmdacao=%1",
                                     "cmdcancelar=Cancel"};
         QTest::newRow("editor-adicao") << "editor-adicao"

@@ -197,8 +197,11 @@ private slots:
         QTest::newRow("Label3") << "Label3" << QRect(3720, 1560, 3495, 255) << "Description of the reminder:";
         QTest::newRow("txtdesc") << "txtdesc" << QRect(3720, 1920, 4935, 1455)
                                  << "It types here a description for its reminder\n";
-        QTest::newRow("cmdacao") << "cmdacao" << QRect(4320, 3480, 2055, 375) << "Add reminder";
-        QTest::newRow("cmdcancelar") << "cmdcancelar" << QRect(6480, 3480, 1575, 375) << "Cancel";
+        // The repeat row between the description and the buttons, which it moves down.
+        QTest::newRow("lblrepeticao") << "lblrepeticao" << QRect(3720, 3510, 975, 255) << "Repeats:";
+        QTest::newRow("cborepeticao") << "cborepeticao" << QRect(4740, 3480, 2055, 315) << "";
+        QTest::newRow("cmdacao") << "cmdacao" << QRect(4320, 3900, 2055, 375) << "Add reminder";
+        QTest::newRow("cmdcancelar") << "cmdcancelar" << QRect(6480, 3900, 1575, 375) << "Cancel";
     }
 
     void layout()
@@ -211,7 +214,7 @@ private slots:
         QWidget* e = editor();
         QVERIFY(e && e->isVisible());
         QCOMPARE(e->windowTitle(), QStringLiteral("Add reminder"));
-        QCOMPARE(e->size(), QSize(px(8730), px(3900)));
+        QCOMPARE(e->size(), QSize(px(8730), px(4320)));
         auto* w = e->findChild<QWidget*>(nome);
         QVERIFY(w);
         QCOMPARE(w->geometry(), QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));

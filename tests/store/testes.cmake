@@ -18,3 +18,11 @@ target_link_libraries(gravadorfilho PRIVATE quopla_core)
 quopla_teste(tst_queda tst_queda.cpp CORE LIBRARIES SQLite::SQLite3 FUNCTION_TIMEOUT 180000)
 target_compile_definitions(tst_queda PRIVATE GRAVADORFILHO="$<TARGET_FILE:gravadorfilho>")
 add_dependencies(tst_queda gravadorfilho)
+
+# Repeating reminders: the rule arithmetic against libical's, and the move at the first open of a day, which the
+# crash test kills in its middle.
+add_executable(movedorfilho ${CMAKE_CURRENT_LIST_DIR}/movedorfilho.cpp)
+target_link_libraries(movedorfilho PRIVATE quopla_core)
+quopla_teste(tst_repeticao tst_repeticao.cpp CORE LIBRARIES PkgConfig::LIBICAL SQLite::SQLite3)
+target_compile_definitions(tst_repeticao PRIVATE MOVEDORFILHO="$<TARGET_FILE:movedorfilho>")
+add_dependencies(tst_repeticao movedorfilho)

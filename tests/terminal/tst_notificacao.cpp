@@ -56,7 +56,8 @@ private:
     };
     // Runs notificar in this process with standard output and error sent to files.
     resultado notificar(const QStringList& argumentos);
-    bool inserir(const QString& pasta, const QList<QPair<QString, QString>>& lembretes);
+    bool inserir(const QString& pasta, const QList<QPair<QString, QString>>& lembretes,
+                 const QList<QPair<QString, QString>>& regras = {});
     // A copy of the program in a folder of its own, so that the reminders it keeps beside itself stay there.
     QString copiarprograma();
     QProcessEnvironment ambienteprograma(const QString& barramento) const;
@@ -129,7 +130,8 @@ tst_notificacao::resultado tst_notificacao::notificar(const QStringList& argumen
     return r;
 }
 
-bool tst_notificacao::inserir(const QString& pasta, const QList<QPair<QString, QString>>& lembretes)
+bool tst_notificacao::inserir(const QString& pasta, const QList<QPair<QString, QString>>& lembretes,
+                              const QList<QPair<QString, QString>>& regras)
 {
     bool ok = false;
     {
@@ -141,6 +143,18 @@ bool tst_notificacao::inserir(const QString& pasta, const QList<QPair<QString, Q
         for (const auto& [data, titulo] : lembretes) {
             ok = ok && q.prepare(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES (?, ?, '')"));
             q.addBindValue(data);
+            q.addBindValue(titulo);
+            ok = ok && q.exec();
+        }
+        // Rules by the heading of their reminder, repeating from its stored date.
+        if (!regras.isEmpty())
+            ok = ok && q.exec(QStringLiteral("CREATE TABLE repeticao (id INTEGER PRIMARY KEY, regra TEXT NOT NULL, "
+                                             "ancora TEXT NOT NULL)"));
+        for (const auto& [titulo, regra] : regras) {
+            ok =
+                ok &&
+                q.prepare(QStringLiteral("INSERT INTO repeticao SELECT rowid, ?, data FROM lembrete WHERE titulo = ?"));
+            q.addBindValue(regra);
             q.addBindValue(titulo);
             ok = ok && q.exec();
         }
@@ -157,47 +171,54 @@ void tst_notificacao::lembretes_data()
     QTest::addColumn<QDate>("hoje");
     QTest::addColumn<listalembretes>("armazenados");
     QTest::addColumn<QStringList>("capacidades");
-    QTest::addColumn<QString>("esperado"); // standard output; empty: nothing printed and nothing sent
-    QTest::addColumn<QString>("corpo");    // the notification's body
+    QTest::addColumn<QString>("esperado");      // standard output; empty: nothing printed and nothing sent
+    QTest::addColumn<QString>("corpo");         // the notification's body
+    QTest::addColumn<listalembretes>("regras"); // heading, rule
 
     const QDate dia(2026, 3, 15);
     const QStringList simples{QStringLiteral("body")};
     const QStringList marcacao{QStringLiteral("body"), QStringLiteral("body-markup")};
-    QTest::newRow("no reminders") << dia << listalembretes{} << simples << QString() << QString();
+    QTest::newRow("no reminders") << dia << listalembretes{} << simples << QString() << QString() << listalembretes{};
     QTest::newRow("only other days") << dia
                                      << listalembretes{{"2026/03/14", "yesterday"},
                                                        {"2026/03/17", "in two days"},
                                                        {"2026/03/15x", "not a date"}}
-                                     << simples << QString() << QString();
+                                     << simples << QString() << QString() << listalembretes{};
     QTest::newRow("both days, in the order they were added")
         << dia
         << listalembretes{{"2026/03/16", "Dentist"},  {"2026/03/14", "yesterday"},     {"2026/03/15", "Pay the rent"},
                           {"2026/03/15", "Call Ana"}, {"2026/03/16", "Bring the car"}, {"2026/04/15", "next month"}}
         << simples
         << "Today, 15/03/2026:\n  Pay the rent\n  Call Ana\nTomorrow, 16/03/2026:\n  Dentist\n  Bring the car"
-        << "Today, 15/03/2026:\n  Pay the rent\n  Call Ana\nTomorrow, 16/03/2026:\n  Dentist\n  Bring the car";
+        << "Today, 15/03/2026:\n  Pay the rent\n  Call Ana\nTomorrow, 16/03/2026:\n  Dentist\n  Bring the car"
+        << listalembretes{};
     QTest::newRow("only today") << dia << listalembretes{{"2026/03/15", "Pay the rent"}} << simples
                                 << "Today, 15/03/2026:\n  Pay the rent"
-                                << "Today, 15/03/2026:\n  Pay the rent";
+                                << "Today, 15/03/2026:\n  Pay the rent" << listalembretes{};
     QTest::newRow("only tomorrow, across a month's end")
         << QDate(2026, 2, 28) << listalembretes{{"2026/03/01", "March"}, {"2026/02/27", "yesterday"}} << simples
         << "Tomorrow, 01/03/2026:\n  March"
-        << "Tomorrow, 01/03/2026:\n  March";
+        << "Tomorrow, 01/03/2026:\n  March" << listalembretes{};
     QTest::newRow("service without markup gets the heading as it is")
         << dia << listalembretes{{"2026/03/15", "Tom & Jerry <3>"}} << simples
         << "Today, 15/03/2026:\n  Tom & Jerry <3>"
-        << "Today, 15/03/2026:\n  Tom & Jerry <3>";
+        << "Today, 15/03/2026:\n  Tom & Jerry <3>" << listalembretes{};
     // A heading's line breaks would pass for another reminder's line, and its control characters would act on the
     // terminal that prints it (which shows them escaped) or reach the desktop's notice (which leaves them out); a
     // tab is text.
     QTest::newRow("a heading on one line, without control characters")
         << dia << listalembretes{{"2026/03/15", "Pay\x1b[31m the\x07 rent\r\nnow\tor\x7f\u009b later"}} << simples
         << "Today, 15/03/2026:\n  Pay\\x1b[31m the\\x07 rent\\r\\nnow\tor\\x7f\\u009b later"
-        << "Today, 15/03/2026:\n  Pay[31m the rent now\tor later";
+        << "Today, 15/03/2026:\n  Pay[31m the rent now\tor later" << listalembretes{};
     QTest::newRow("service with markup gets the heading escaped")
         << dia << listalembretes{{"2026/03/15", "Tom & Jerry <3>"}} << marcacao
         << "Today, 15/03/2026:\n  Tom & Jerry <3>"
-        << "Today, 15/03/2026:\n  Tom &amp; Jerry &lt;3&gt;";
+        << "Today, 15/03/2026:\n  Tom &amp; Jerry &lt;3&gt;" << listalembretes{};
+    QTest::newRow("repeating reminders on the days of their occurrences")
+        << dia << listalembretes{{"2025/03/15", "Birthday"}, {"2026/03/09", "Piano"}, {"2026/03/10", "Gym"}} << simples
+        << "Today, 15/03/2026:\n  Birthday\nTomorrow, 16/03/2026:\n  Piano"
+        << "Today, 15/03/2026:\n  Birthday\nTomorrow, 16/03/2026:\n  Piano"
+        << listalembretes{{"Birthday", "FREQ=YEARLY"}, {"Piano", "FREQ=WEEKLY"}, {"Gym", "FREQ=WEEKLY"}};
 }
 
 void tst_notificacao::lembretes()
@@ -207,8 +228,9 @@ void tst_notificacao::lembretes()
     QFETCH(QStringList, capacidades);
     QFETCH(QString, esperado);
     QFETCH(QString, corpo);
+    QFETCH(listalembretes, regras);
     relogio::fixar(QDateTime(hoje, QTime(8, 0)));
-    QVERIFY(inserir(m_pasta->path(), armazenados));
+    QVERIFY(inserir(m_pasta->path(), armazenados, regras));
     QVERIFY(m_barramento.iniciarservico(capacidades));
 
     const resultado r = notificar({QStringLiteral("notify")});

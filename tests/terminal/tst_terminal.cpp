@@ -1019,24 +1019,39 @@ private slots:
         const resultado r = c.rodar({QStringLiteral("import"), arquivo});
         QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
         QCOMPARE(QString::fromUtf8(r.saida), QStringLiteral("6 added, 0 already present, 2 skipped\n"
-                                                            "  2 recurring: only the first occurrence was added\n"
+                                                            "  2 recurring: added as repeating reminders\n"
                                                             "  1 skipped: a change to one occurrence of a recurring "
                                                             "item\n"
                                                             "  1 skipped: a to-do without a due date\n"));
+        // The recurring ones on their occurrence today: the piano lessons' rule ends on 9 March 2026 (ten
+        // Mondays from 5 January, which is excluded); the birthday comes back every 15 August.
+        const QDate hoje = hojenazona();
+        QDate aula(2026, 1, 12);
+        while (aula < hoje && aula < QDate(2026, 3, 9))
+            aula = aula.addDays(7);
+        QDate aniversario(2026, 8, 15);
+        while (aniversario < hoje)
+            aniversario = aniversario.addYears(1);
         const QStringList esperado{
             // 02:30 in Berlin is 21:30 of the day before here.
             QStringLiteral("2026/04/09|Reunião com a equipe de Málaga — café ☕|Pauta:\r\n1. orçamento, prazos; "
                            "riscos\r\n2. próximos passos da mudança para o escritório novo"),
             // 01:30 UTC is 22:30 of the day before here.
             QStringLiteral("2026/05/01|Voo para Lisboa|"),
-            // Weekly from 5 January, which is excluded.
-            QStringLiteral("2026/01/12|Aula de piano|"),
-            QStringLiteral("2026/08/15|Aniversário da Zoë|"),
+            aula.toString(u"yyyy/MM/dd") + QStringLiteral("|Aula de piano|"),
+            aniversario.toString(u"yyyy/MM/dd") + QStringLiteral("|Aniversário da Zoë|"),
             // A floating time keeps its own date.
             QStringLiteral("2026/06/20|Festa junina|"),
             QStringLiteral("2026/03/30|Declarar imposto de renda|Juntar recibos médicos"),
         };
         QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), esperado);
+        const QJsonArray linhas =
+            QJsonDocument::fromJson(c.rodar({QStringLiteral("list"), QStringLiteral("--json")}).saida).array();
+        QStringList regras;
+        for (const QJsonValue& v : linhas)
+            regras.append(v.toObject().value(QStringLiteral("repeat")).toString());
+        QCOMPARE(regras, (QStringList{QString(), QString(), QStringLiteral("FREQ=WEEKLY;COUNT=10;BYDAY=MO"),
+                                      QStringLiteral("FREQ=YEARLY"), QString(), QString()}));
 
         const QByteArray antes = lertudo(c.banco());
         const resultado denovo = c.rodar({QStringLiteral("import"), arquivo});
@@ -1258,6 +1273,135 @@ private slots:
         QVERIFY2(mesmo.codigo == 0 && mesmo.saida == "0 added, 5 already present, 0 skipped\n",
                  qPrintable(mostrar(mesmo)));
         QCOMPARE(lertudo(c.banco()), banco);
+    }
+
+    // Recurring events of a desktop calendar, dated around today, come in on their current occurrence: weekly
+    // with today excluded, monthly on its last day, yearly, ended, and a rule only libical reads, which the
+    // daily move also works out through the calendar module.
+    void importarepeticoes()
+    {
+        casa c(m_programa);
+        const QDate h = hojenazona();
+        const auto dia = [](const QDate& d) { return d.toString(u"yyyyMMdd"); };
+        const QDate fimdemes(h.addMonths(-3).year(), h.addMonths(-3).month(), h.addMonths(-3).daysInMonth());
+        const QDate anual(h.year() - 10, 1, 1);
+        QDate proximoanual = anual;
+        while (proximoanual < h)
+            proximoanual = proximoanual.addYears(1);
+        const QList<std::pair<QString, QString>> eventos = {
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(h.addDays(-14)) +
+                 QStringLiteral("\r\nRRULE:FREQ=WEEKLY\r\nEXDATE;VALUE=DATE:") + dia(h),
+             QStringLiteral("weekly")},
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(fimdemes) +
+                 QStringLiteral("\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1"),
+             QStringLiteral("monthly")},
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(anual) + QStringLiteral("\r\nRRULE:FREQ=YEARLY"),
+             QStringLiteral("yearly")},
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(h.addDays(-30)) +
+                 QStringLiteral("\r\nRRULE:FREQ=DAILY;UNTIL=") + dia(h.addDays(-5)),
+             QStringLiteral("ended")},
+            {QStringLiteral("DTSTART;VALUE=DATE:") + dia(anual) + QStringLiteral("\r\nRRULE:FREQ=YEARLY;BYYEARDAY=1"),
+             QStringLiteral("day of the year")},
+        };
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+        int n = 0;
+        for (const auto& [linhas, titulo] : eventos)
+            ics += "BEGIN:VEVENT\r\nUID:r" + QByteArray::number(++n) + "@t\r\nDTSTAMP:20260101T000000Z\r\n" +
+                   linhas.toUtf8() + "\r\nSUMMARY:" + titulo.toUtf8() + "\r\nEND:VEVENT\r\n";
+        ics += "END:VCALENDAR\r\n";
+        const resultado r = c.rodar({QStringLiteral("import"), QStringLiteral("-")}, ics);
+        QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
+        const auto lista = [&] {
+            QStringList l;
+            for (const QJsonValue& v :
+                 QJsonDocument::fromJson(c.rodar({QStringLiteral("list"), QStringLiteral("--json")}).saida).array())
+                l.append(v.toObject().value(QStringLiteral("date")).toString() + QLatin1Char('|') +
+                         v.toObject().value(QStringLiteral("heading")).toString());
+            return l;
+        };
+        const QStringList esperada{
+            h.addDays(7).toString(Qt::ISODate) + QStringLiteral("|weekly"),
+            QDate(h.year(), h.month(), h.daysInMonth()).toString(Qt::ISODate) + QStringLiteral("|monthly"),
+            proximoanual.toString(Qt::ISODate) + QStringLiteral("|yearly"),
+            h.addDays(-5).toString(Qt::ISODate) + QStringLiteral("|ended"),
+            proximoanual.toString(Qt::ISODate) + QStringLiteral("|day of the year"),
+        };
+        QCOMPARE(lista(), esperada);
+
+        // Put back on their anchors, as if the file had not been opened for years: the next command moves them
+        // all to the same days again, the ended one staying where its rule ended.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lateral"));
+            db.setDatabaseName(c.banco());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral(
+                "UPDATE lembrete SET data = (SELECT ancora FROM repeticao WHERE repeticao.id = lembrete.rowid)")));
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE repeticaodia SET dia = '2020/01/01'")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lateral"));
+        QStringList movida = esperada;
+        // The excluded day counts only at the import; the stored rule has no exclusions.
+        movida[0] = h.toString(Qt::ISODate) + QStringLiteral("|weekly");
+        QCOMPARE(lista(), movida);
+    }
+
+    // A repeating reminder goes out as one event with its rule: calcurse lists its later occurrences, and its
+    // own export of it comes back as a yearly reminder, once however often it is imported.
+    void repeticaocalcurse()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("calcurse")).isEmpty())
+            QSKIP("calcurse is not installed (scripts/instalar-dependencias installs it)");
+        casa c(m_programa);
+        const QDate hoje = hojenazona();
+        const QDate ancora(hoje.year() - 3, hoje.month(), 1);
+        QDate atual = ancora;
+        while (atual < hoje)
+            atual = atual.addYears(1);
+        const resultado adicao =
+            c.rodar({QStringLiteral("add"), ancora.toString(Qt::ISODate), QStringLiteral("Aniversário"),
+                     QStringLiteral("--repeat"), QStringLiteral("year")});
+        QVERIFY2(adicao.codigo == 0, qPrintable(mostrar(adicao)));
+        const auto lista = [](const casa& casa) {
+            QStringList r;
+            for (const QJsonValue& v :
+                 QJsonDocument::fromJson(casa.rodar({QStringLiteral("list"), QStringLiteral("--json")}).saida).array())
+                r.append(v.toObject().value(QStringLiteral("date")).toString() + QLatin1Char('|') +
+                         v.toObject().value(QStringLiteral("repeat")).toString());
+            return r;
+        };
+        const QStringList esperada{atual.toString(Qt::ISODate) + QStringLiteral("|FREQ=YEARLY")};
+        QCOMPARE(lista(c), esperada);
+
+        const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
+        QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
+        const QString agenda = c.pasta() + QStringLiteral("/calcurse");
+        QVERIFY(QDir().mkpath(agenda));
+        const resultado importacao =
+            c.executar(QStringLiteral("calcurse"),
+                       {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
+        QVERIFY2(importacao.codigo == 0, qPrintable(mostrar(importacao)));
+        // Every year from the anchor on, the current occurrence and the next one included.
+        QStringList anos;
+        for (QDate d = ancora; d <= atual.addYears(1); d = d.addYears(1))
+            anos.append(d.toString(u"yyyy/MM/dd") + QStringLiteral("|Aniversário"));
+        QCOMPARE(listacalcurse(c, agenda, ancora, atual.addYears(1)), anos);
+
+        const resultado exportacao =
+            c.executar(QStringLiteral("calcurse"), {QStringLiteral("-D"), agenda, QStringLiteral("-x")});
+        QVERIFY2(exportacao.codigo == 0, qPrintable(mostrar(exportacao)));
+        const QString devolta = c.pasta() + QStringLiteral("/calcurse.ics");
+        QVERIFY(gravar(devolta, exportacao.saida));
+        casa nova(m_programa);
+        for (const char* saida :
+             {"1 added, 0 already present, 0 skipped\n  1 recurring: added as repeating reminders\n",
+              "0 added, 1 already present, 0 skipped\n"}) {
+            const resultado r = nova.rodar({QStringLiteral("import"), devolta});
+            QVERIFY2(r.codigo == 0 && r.saida == saida, qPrintable(mostrar(r)));
+        }
+        QCOMPARE(lista(nova).size(), 1);
+        QVERIFY2(lista(nova)[0].startsWith(atual.toString(Qt::ISODate) + QStringLiteral("|FREQ=YEARLY")),
+                 qPrintable(lista(nova)[0]));
     }
 
     // Every date the program accepts survives its own export: written as a plain date, read back by the program,
