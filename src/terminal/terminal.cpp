@@ -190,9 +190,11 @@ bool temtela(const QStringList& argumentos)
 
 QString ajudaarquivo()
 {
-    return QStringLiteral("Work on the reminder file PATH instead of the usual one (quopla where shows it), with the "
-                          "same checks and a daily backup in a backups folder beside it. The file must exist, "
-                          "except for add and import, which create it.");
+    return QStringLiteral(
+        "Work on the reminder file PATH instead of the usual one (quopla where shows it), with the "
+        "same checks and a daily backup beside it (in backups/NAME unless it is named dados.mdb). The file must "
+        "exist, "
+        "except for add and import, which create it.");
 }
 
 int lerglobais(QStringList& argumentos)
