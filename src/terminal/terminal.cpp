@@ -22,7 +22,7 @@
 
 namespace {
 
-// export, import and notify, from the module that links libical and D-Bus.
+// export, import, notify and sync, from the module that links libical, D-Bus and the network.
 int nomodulo(const QStringList& argumentos)
 {
     QString falha;
@@ -63,6 +63,7 @@ struct executor {
 constexpr executor executores[] = {
     {"list", listagem::listar}, {"add", cadastro::adicionar}, {"edit", cadastro::editar}, {"remove", cadastro::remover},
     {"export", nomodulo},       {"import", nomodulo},         {"notify", nomodulo},       {"where", onde},
+    {"sync", nomodulo},
 };
 
 // The toolkit's options that the window's application object takes, with the number of values each takes
