@@ -192,7 +192,7 @@ QString ajudaarquivo()
 {
     return QStringLiteral("Work on the reminder file PATH instead of the usual one (quopla where shows it), with the "
                           "same checks and a daily backup in a backups folder beside it. The file must exist, "
-                          "except for add and import, which create it.");
+                          "except for add, import and sync setup, which create it.");
 }
 
 int lerglobais(QStringList& argumentos)
@@ -235,7 +235,9 @@ int lerglobais(QStringList& argumentos)
     pastas::definirarquivo(info.absoluteFilePath());
     // A mistyped name must not become a new, empty book that a listing then shows as empty.
     const bool cria = comando == QLatin1String("add") || comando == QLatin1String("import") ||
-                      comando == QLatin1String("where") || !comandos::de(comando);
+                      comando == QLatin1String("where") || !comandos::de(comando) ||
+                      // A new computer's book starts empty and the first sync fills it.
+                      (comando == QLatin1String("sync") && argumentos.value(2) == QLatin1String("setup"));
     if (!cria && !info.exists() && !argumentos.contains(QLatin1String("--help")) &&
         !argumentos.contains(QLatin1String("-h"))) {
         erro(QStringLiteral("no reminder file: ") + arquivo);

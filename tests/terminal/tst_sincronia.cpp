@@ -3,11 +3,13 @@
 // storage folder and password file; a second client of the test's own, plain HTTP, plays the phone.
 #include "apoio/ambientenucleo.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -70,7 +72,7 @@ public:
     }
     ~servidor()
     {
-        if (m_processo.state() != QProcess::NotRunning) {
+        if (m_processo.state() != QProcess::NotRunning && m_processo.processId() > 0) {
             ::kill(pid_t(m_processo.processId()), SIGTERM);
             if (!m_processo.waitForFinished(5000)) {
                 m_processo.kill();
@@ -175,6 +177,44 @@ public:
 private:
     QString m_calendario;
     QNetworkAccessManager m_rede;
+};
+
+// A server of the test's own on a loopback port that is no CalDAV server: a plain web server, one that closes
+// every connection at once, or one that never answers.
+class falso {
+public:
+    explicit falso(const QString& tipo, const QString& pasta) : m_porta(portalivre())
+    {
+        QString programa;
+        if (tipo == QLatin1String("web"))
+            programa =
+                QStringLiteral("import http.server, functools, sys\n"
+                               "h = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[2])\n"
+                               "http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), h).serve_forever()\n");
+        else
+            programa = QStringLiteral("import socket, sys, time\n"
+                                      "s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+                                      "s.bind(('127.0.0.1', int(sys.argv[1]))); s.listen(8); guardadas = []\n"
+                                      "while True:\n"
+                                      "    c, _ = s.accept()\n"
+                                      "    if sys.argv[3] == 'fecha': c.close()\n"
+                                      "    else: guardadas.append(c)\n");
+        m_processo.start(QLatin1String(python),
+                         {QStringLiteral("-c"), programa, QString::number(m_porta), pasta, tipo});
+        m_pronto = m_processo.waitForStarted(10000) && esperarporta(m_porta, m_processo);
+    }
+    ~falso()
+    {
+        m_processo.kill();
+        m_processo.waitForFinished();
+    }
+    bool pronto() const { return m_pronto; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_porta); }
+
+private:
+    quint16 m_porta;
+    QProcess m_processo;
+    bool m_pronto = false;
 };
 
 } // namespace
@@ -413,6 +453,176 @@ private slots:
         QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
         QCOMPARE(m_telefone->eventos(), esperado);
         QCOMPARE(locais(), esperado);
+    }
+    // A timed event of the phone's becomes a reminder on its local date and keeps its time, and its rule, when only
+    // its heading changes here; a changed date makes it an all-day event of that day. To-dos are left alone.
+    void eventocomhora()
+    {
+        QVERIFY(configurar());
+        // 01:30 UTC is 22:30 of the day before where the program runs.
+        QCOMPARE(
+            m_telefone->trocar(QStringLiteral("aula.ics"),
+                               telefone::evento(QStringLiteral("aula"), QStringLiteral(":20270316T013000Z"),
+                                                QStringLiteral("Class"),
+                                                QStringLiteral("DTEND:20270316T023000Z\r\nRRULE:FREQ=WEEKLY\r\n"))),
+            2);
+        const QByteArray tarefa = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//telefone//EN\r\nBEGIN:VTODO\r\n"
+                                  "UID:tarefa\r\nDTSTAMP:20270101T000000Z\r\nDUE;VALUE=DATE:20270320\r\n"
+                                  "SUMMARY:Buy bread\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        QCOMPARE(m_telefone->trocar(QStringLiteral("tarefa.ics"), tarefa), 2);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 1 received, 0 sent"));
+        QCOMPARE(locais(), QStringList{QStringLiteral("20270315|Class")});
+
+        QCOMPARE(rodar({QStringLiteral("edit"), QString::number(chavede(QStringLiteral("Class"))),
+                        QStringLiteral("--heading"), QStringLiteral("Class of piano")})
+                     .codigo,
+                 0);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 1 sent"));
+        QByteArray aula;
+        QCOMPARE(m_telefone->pedir("GET", QStringLiteral("aula.ics"), QByteArray(), &aula), 200);
+        QVERIFY2(aula.contains("DTSTART:20270316T013000Z\r\n"), aula.constData());
+        QVERIFY2(aula.contains("RRULE:FREQ=WEEKLY\r\n"), aula.constData());
+        QVERIFY2(aula.contains("SUMMARY:Class of piano\r\n"), aula.constData());
+
+        QCOMPARE(rodar({QStringLiteral("edit"), QString::number(chavede(QStringLiteral("Class of piano"))),
+                        QStringLiteral("--date"), QStringLiteral("2027-03-18")})
+                     .codigo,
+                 0);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 1 sent"));
+        QCOMPARE(m_telefone->pedir("GET", QStringLiteral("aula.ics"), QByteArray(), &aula), 200);
+        QVERIFY2(aula.contains("DTSTART;VALUE=DATE:20270318\r\n"), aula.constData());
+        QVERIFY2(!aula.contains("T013000Z"), aula.constData());
+
+        QByteArray depois;
+        QCOMPARE(m_telefone->pedir("GET", QStringLiteral("tarefa.ics"), QByteArray(), &depois), 200);
+        QVERIFY(depois.contains("SUMMARY:Buy bread"));
+        QCOMPARE(locais(), QStringList{QStringLiteral("20270318|Class of piano")});
+    }
+
+    // An event that cannot become a reminder is named and left alone; the rest is synced.
+    void ilegivel()
+    {
+        QVERIFY(configurar());
+        QCOMPARE(m_telefone->trocar(QStringLiteral("semtitulo.ics"),
+                                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//telefone//EN\r\nBEGIN:VEVENT\r\n"
+                                    "UID:semtitulo\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270320\r\n"
+                                    "END:VEVENT\r\nEND:VCALENDAR\r\n"),
+                 2);
+        QVERIFY(m_telefone->gravar(QStringLiteral("bom"), QStringLiteral("20270321"), QStringLiteral("Fine")));
+        const resultado r = rodar({QStringLiteral("sync")});
+        QCOMPARE(r.codigo, 0);
+        QVERIFY2(r.saida.contains(QLatin1String("skipped: /ana/casa/semtitulo.ics: an item without a heading")),
+                 qPrintable(r.saida));
+        QCOMPARE(locais(), QStringList{QStringLiteral("20270321|Fine")});
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(m_telefone->eventos().size(), 2);
+    }
+
+    void entradasruins_data()
+    {
+        QTest::addColumn<QString>("tipo"); // radicale, web, fecha, mudo, tls, longe
+        QTest::addColumn<QStringList>("extras");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("wrong password") << "radicale"
+                                        << QStringList{QStringLiteral("--password-command"),
+                                                       QStringLiteral("echo not-the-password")}
+                                        << 1 << "the server refused the user name or password";
+        QTest::newRow("not CalDAV") << "web" << QStringList{} << 1 << "no CalDAV calendars found at";
+        QTest::newRow("no such calendar")
+            << "radicale" << QStringList{QStringLiteral("--calendar"), QStringLiteral("work")} << 2
+            << "the server has no calendar named work";
+        QTest::newRow("connection closed") << "fecha" << QStringList{} << 1 << "cannot reach 127.0.0.1";
+        QTest::newRow("no answer") << "mudo" << QStringList{QStringLiteral("--timeout"), QStringLiteral("2")} << 1
+                                   << "the server 127.0.0.1 did not answer within 2 seconds";
+        QTest::newRow("certificate") << "tls" << QStringList{} << 1
+                                     << "the certificate of 127.0.0.1 could not be verified";
+        QTest::newRow("plain http far away")
+            << "longe" << QStringList{} << 2 << "plain http is accepted only for this computer's own address";
+    }
+    void entradasruins()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QStringList, extras);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        std::unique_ptr<falso> outro;
+        std::unique_ptr<servidor> seguro;
+        QString endereco = m_servidor->base();
+        if (tipo == QLatin1String("web") || tipo == QLatin1String("fecha") || tipo == QLatin1String("mudo")) {
+            outro = std::make_unique<falso>(tipo, m_pasta->path());
+            QVERIFY(outro->pronto());
+            endereco = outro->base();
+        } else if (tipo == QLatin1String("tls")) {
+            const QString chave = m_pasta->path() + QStringLiteral("/chave.pem");
+            const QString certificado = m_pasta->path() + QStringLiteral("/certificado.pem");
+            QProcess openssl;
+            openssl.start(QStringLiteral("openssl"),
+                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                           QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
+                           QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-days"), QStringLiteral("2"),
+                           QStringLiteral("-keyout"), chave, QStringLiteral("-out"), certificado});
+            QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+            QDir().mkpath(m_pasta->path() + QStringLiteral("/tls"));
+            seguro = std::make_unique<servidor>(m_pasta->path() + QStringLiteral("/tls"),
+                                                QStringList{QStringLiteral("--ssl"), QStringLiteral("--certificate"),
+                                                            certificado, QStringLiteral("--key"), chave});
+            QVERIFY(seguro->pronto());
+            endereco = seguro->base(QStringLiteral("https"));
+        } else if (tipo == QLatin1String("longe")) {
+            endereco = QStringLiteral("http://calendar.example.com/");
+        }
+        QStringList argumentos{QStringLiteral("sync"), QStringLiteral("setup"), endereco, QStringLiteral("--user"),
+                               QLatin1String(usuario)};
+        if (!extras.contains(QStringLiteral("--password-command")))
+            argumentos << QStringLiteral("--password-command") << comandosenha();
+        const resultado r = rodar(argumentos + extras);
+        QCOMPARE(r.codigo, codigo);
+        QVERIFY2(r.erro.contains(mensagem), qPrintable(r.erro));
+        QVERIFY(!r.erro.contains(QLatin1String("not-the-password")));
+        // Nothing was set up.
+        QVERIFY(rodar({QStringLiteral("sync"), QStringLiteral("status")}).saida.contains(QLatin1String("no account")));
+    }
+
+    // quopla sync killed at points through a sync, then a whole sync: both sides hold the same, once each.
+    void cortes_data()
+    {
+        QTest::addColumn<int>("ms");
+        for (int ms : {30, 80, 150, 250, 400, 700})
+            QTest::addRow("killed after %d ms", ms) << ms;
+    }
+    void cortes()
+    {
+        QFETCH(int, ms);
+        constexpr int total = 120;
+        for (int i = 0; i < total / 2; ++i)
+            QVERIFY(adicionar(QDate(2027, 1, 1).addDays(i).toString(u"dd/MM/yyyy"), QStringLiteral("Here %1").arg(i)));
+        QVERIFY(configurar());
+        for (int i = 0; i < total / 2; ++i)
+            QVERIFY(m_telefone->gravar(QStringLiteral("phone-%1").arg(i),
+                                       QDate(2027, 6, 1).addDays(i).toString(u"yyyyMMdd"),
+                                       QStringLiteral("There %1").arg(i)));
+        for (int corte = 0; corte < 3; ++corte) {
+            QProcess p;
+            p.setProcessEnvironment(ambiente());
+            p.start(QStringLiteral(QUOPLA_PROGRAMA), {QStringLiteral("--file=") + arquivo(), QStringLiteral("sync")});
+            QVERIFY(p.waitForStarted());
+            QTest::qWait(ms);
+            // A sync that ended already has no process id, and kill(0) would end this test's whole group.
+            if (p.state() == QProcess::Running && p.processId() > 0)
+                ::kill(pid_t(p.processId()), SIGKILL);
+            p.waitForFinished();
+            // Between cuts the phone keeps changing things.
+            QVERIFY(m_telefone->gravar(QStringLiteral("phone-late-%1").arg(corte), QStringLiteral("20271201"),
+                                       QStringLiteral("Late %1").arg(corte)));
+        }
+        QVERIFY(sincronizar().startsWith(QLatin1String("Synchronized:")));
+        const QStringList aqui = locais();
+        QCOMPARE(aqui.size(), total + 3);
+        QCOMPARE(QSet<QString>(aqui.cbegin(), aqui.cend()).size(), total + 3);
+        QCOMPARE(m_telefone->eventos(), aqui);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
     }
 };
 
