@@ -7,7 +7,7 @@ _quopla()
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local comandos="list add edit remove export import notify where help"
+    local comandos="list add edit remove export import notify sync where help"
     local visoes="todos hoje amanha 7dias 15dias all today tomorrow week fortnight"
     COMPREPLY=()
 
@@ -41,7 +41,7 @@ _quopla()
         mapfile -t COMPREPLY < <(compgen -W "-" -- "$cur")
         return 0
         ;;
-    --date | --heading | --from | --to | --days) return 0 ;;
+    --date | --heading | --from | --to | --days | --user | --calendar | --password-command | --timeout) return 0 ;;
     esac
 
     if [[ -z $arquivos ]]; then
@@ -57,6 +57,10 @@ _quopla()
             ;;
         edit) opcoes="--date --heading --description" ;;
         notify) opcoes="--autostart" ;;
+        sync)
+            opcoes="--user --calendar --password-command --timeout"
+            ((argumentos == 0)) && palavras="setup status forget"
+            ;;
         export | import) ((argumentos == 0)) && arquivos=sim ;;
         help) ((argumentos == 0)) && palavras=$comandos ;;
         esac
