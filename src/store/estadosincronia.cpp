@@ -86,6 +86,17 @@ std::optional<conta> lerconta()
                  q.value(4).toString(), q.value(5).toString(), q.value(6).toString()};
 }
 
+bool temconta()
+{
+    QSqlQuery tabela =
+        executar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sincronia_conta'"));
+    if (!tabela.next())
+        return false;
+    tabela.finish();
+    QSqlQuery linha = executar(QStringLiteral("SELECT 1 FROM sincronia_conta"));
+    return linha.next();
+}
+
 void gravarconta(const conta& c)
 {
     modgeral::recusarsedanificado();

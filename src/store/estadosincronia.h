@@ -54,6 +54,8 @@ struct local {
 void preparar();
 
 std::optional<conta> lerconta();
+// Whether an account is set up; reads only, and a file that never had one answers no.
+bool temconta();
 // Sets up the account, dropping whatever state an earlier one left.
 void gravarconta(const conta& c);
 void gravartoken(const QString& token, const QString& ultima);
