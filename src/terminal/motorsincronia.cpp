@@ -315,7 +315,10 @@ void motorsincronia::aplicar(const QList<remoto>& chegados, const QSet<QString>&
         if (novo.alheio) {
             if (l.evento)
                 pulados.append(r.href + QStringLiteral(": ") + l.motivo);
-            // A reminder that was this event stays as it is, and is no longer tied to it.
+            // A reminder that was this event stays as it is and stays tied to it, so that it is not sent again as a
+            // new event of the same identity; neither side's changes cross until the server's can be read again.
+            if (anterior != estado.cend())
+                novo.chave = anterior->chave;
             estadosincronia::gravaritem(novo);
             continue;
         }
@@ -403,6 +406,12 @@ void motorsincronia::enviar()
         gravar.clear();
         apagar.clear();
     };
+    // The server refusing one item (a 4xx) is said and the rest goes on; a failing server (a 5xx) stops the sync.
+    const auto recusar = [&](int status, const QString& oque) {
+        if (status / 100 != 4)
+            throw falhadav(QStringLiteral("the server failed (HTTP status %1) while taking %2").arg(status).arg(oque));
+        recusados.append(QStringLiteral("%1 (HTTP status %2)").arg(oque).arg(status));
+    };
     const auto talvezregistrar = [&] {
         if (gravar.size() + apagar.size() >= loteregistro)
             registrar();
@@ -423,8 +432,7 @@ void motorsincronia::enviar()
                 } else if (r.status == 412) {
                     pendentes.append(i.acordado.titulo);
                 } else {
-                    throw falhadav(
-                        QStringLiteral("the server refused to remove %1 (HTTP status %2)").arg(i.href).arg(r.status));
+                    recusar(r.status, QStringLiteral("the removal of ") + i.acordado.titulo);
                 }
                 talvezregistrar();
                 continue;
@@ -447,8 +455,7 @@ void motorsincronia::enviar()
             } else if (r.status == 412) {
                 pendentes.append(l.valor.titulo);
             } else {
-                throw falhadav(
-                    QStringLiteral("the server refused the event %1 (HTTP status %2)").arg(i.href).arg(r.status));
+                recusar(r.status, l.valor.titulo);
             }
             talvezregistrar();
         }
@@ -469,9 +476,7 @@ void motorsincronia::enviar()
                 gravar.append({href, l.uid, QString(), l.chave, conteudo{}, QByteArray(), false});
                 pendentes.append(l.valor.titulo);
             } else {
-                throw falhadav(QStringLiteral("the server refused the new event %1 (HTTP status %2)")
-                                   .arg(l.valor.titulo)
-                                   .arg(r.status));
+                recusar(r.status, l.valor.titulo);
             }
             talvezregistrar();
         }

@@ -29,6 +29,7 @@ public:
     QStringList conflitos; // the headings of the copies kept of this computer's versions
     QStringList pulados;   // items of the server that cannot be read, by address and reason
     QStringList pendentes; // changed on the server while being sent: the next sync takes them
+    QStringList recusados; // refused by the server, with its status
 
 private:
     struct remoto {

@@ -334,6 +334,8 @@ int estado()
         for (const estadosincronia::item& i : estadosincronia::itens()) {
             if (i.alheio) {
                 ++alheios;
+                if (i.chave)
+                    ligados.insert(i.chave);
                 continue;
             }
             if (!i.chave || !locais.contains(i.chave)) {
@@ -411,6 +413,8 @@ int sincronizar(int segundos)
                                    .arg(terminal::legivel(t)));
         for (const QString& p : std::as_const(motor.pulados))
             terminal::escrever(QStringLiteral("  skipped: ") + terminal::legivel(p));
+        for (const QString& p : std::as_const(motor.recusados))
+            terminal::escrever(QStringLiteral("  refused by the server: ") + terminal::legivel(p));
         for (const QString& p : std::as_const(motor.pendentes))
             terminal::escrever(QStringLiteral("  changed on the server meanwhile, synced next time: ") +
                                terminal::legivel(p));

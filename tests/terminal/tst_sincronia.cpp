@@ -516,6 +516,22 @@ private slots:
         QCOMPARE(locais(), QStringList{QStringLiteral("20270321|Fine")});
         QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
         QCOMPARE(m_telefone->eventos().size(), 2);
+
+        // An event that was a reminder and can no longer be read: the reminder stays, and is not sent again as a
+        // second event of the same identity.
+        QCOMPARE(m_telefone->trocar(QStringLiteral("bom.ics"),
+                                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//telefone//EN\r\nBEGIN:VEVENT\r\n"
+                                    "UID:bom\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270321\r\n"
+                                    "END:VEVENT\r\nEND:VCALENDAR\r\n"),
+                 2);
+        const resultado depois = rodar({QStringLiteral("sync")});
+        QCOMPARE(depois.codigo, 0);
+        QVERIFY2(depois.saida.contains(QLatin1String("skipped: /ana/casa/bom.ics")), qPrintable(depois.saida));
+        QCOMPARE(locais(), QStringList{QStringLiteral("20270321|Fine")});
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(m_telefone->eventos().size(), 2);
+        QVERIFY(rodar({QStringLiteral("sync"), QStringLiteral("status")})
+                    .saida.contains(QLatin1String("waiting to be sent: 0 new, 0 changed, 0 removed")));
     }
 
     void entradasruins_data()
