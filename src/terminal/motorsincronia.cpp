@@ -171,7 +171,8 @@ void motorsincronia::sincronizar()
     QHash<QString, QString> mudados;
     QSet<QString> removidos;
     QString token;
-    listar(mudados, removidos, token);
+    QHash<QString, QByteArray> corpos;
+    listar(mudados, removidos, token, corpos);
 
     QHash<QString, QString> conhecidos;
     QStringList abuscar;
@@ -189,7 +190,16 @@ void motorsincronia::sincronizar()
         if (conhecidos.contains(r))
             sumidos.insert(r);
 
-    const QList<remoto> lidos = buscar(abuscar);
+    QList<remoto> lidos;
+    QStringList faltam;
+    for (const QString& h : std::as_const(abuscar)) {
+        if (const auto c = corpos.constFind(h); c != corpos.cend())
+            lidos.append({h, mudados.value(h), *c});
+        else
+            faltam.append(h);
+    }
+    corpos.clear();
+    lidos += buscar(faltam);
     if (!lidos.isEmpty() || !sumidos.isEmpty())
         lembretes::numatransacao([&] { aplicar(lidos, sumidos); });
     enviar();
@@ -197,18 +207,44 @@ void motorsincronia::sincronizar()
         [&] { estadosincronia::gravartoken(token, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)); });
 }
 
-void motorsincronia::listar(QHash<QString, QString>& mudados, QSet<QString>& removidos, QString& token)
+void motorsincronia::listar(QHash<QString, QString>& mudados, QSet<QString>& removidos, QString& token,
+                            QHash<QString, QByteArray>& corpos)
 {
     const QString calendario = m_calendario.path(QUrl::FullyDecoded);
+    const QList<item> conhecidos = estadosincronia::itens();
+    if (m_conta.token.isEmpty() && conhecidos.isEmpty()) {
+        // Nothing known yet: everything with one calendar-query, which servers answer faster than a first sync
+        // report (that one makes the token's record). The token stays empty, and the next sync's report lists
+        // the ETags alone, compares them, and takes its token.
+        const QByteArray corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                                 "<c:calendar-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+                                 "<d:prop><d:getetag/><c:calendar-data/></d:prop>"
+                                 "<c:filter><c:comp-filter name=\"VCALENDAR\"/></c:filter></c:calendar-query>";
+        const respostadav r = m_cliente.pedir("REPORT", m_calendario, corpo, {{"Depth", "1"}});
+        if (r.status == 207) {
+            for (const recursodav& d : lermultistatus(r.corpo).recursos) {
+                const QString chave = chavehref(d.href);
+                if (chave == calendario || !d.tem(nscaldav, "calendar-data"))
+                    continue;
+                mudados.insert(chave, d.propriedade(nsdav, "getetag").texto.trimmed());
+                corpos.insert(chave, d.propriedade(nscaldav, "calendar-data").texto.toUtf8());
+            }
+            token.clear();
+            return;
+        }
+    }
     bool completo = true;
     if (m_conta.token != QLatin1String(semtoken)) {
         for (int tentativa = 0; tentativa < 2; ++tentativa) {
             const QString anterior = tentativa == 0 ? m_conta.token : QString();
-            const QByteArray corpo = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                                     "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>" +
-                                     xml(anterior) +
-                                     "</d:sync-token><d:sync-level>1</d:sync-level>"
-                                     "<d:prop><d:getetag/></d:prop></d:sync-collection>";
+            // Listing everything with nothing known (a server without calendar-query), the events come in the
+            // same answer: one request instead of a listing and then reading them all.
+            const QByteArray corpo =
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                "<d:sync-collection xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:sync-token>" +
+                xml(anterior) + "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/>" +
+                (anterior.isEmpty() && conhecidos.isEmpty() ? QByteArray("<c:calendar-data/>") : QByteArray()) +
+                "</d:prop></d:sync-collection>";
             const respostadav r = m_cliente.pedir("REPORT", m_calendario, corpo, {{"Depth", "0"}});
             if (r.status == 207) {
                 const multistatus m = lermultistatus(r.corpo);
@@ -217,10 +253,13 @@ void motorsincronia::listar(QHash<QString, QString>& mudados, QSet<QString>& rem
                     const QString chave = chavehref(d.href);
                     if (chave == calendario)
                         continue;
-                    if (d.status == 404)
+                    if (d.status == 404) {
                         removidos.insert(chave);
-                    else
-                        mudados.insert(chave, d.propriedade(nsdav, "getetag").texto.trimmed());
+                        continue;
+                    }
+                    mudados.insert(chave, d.propriedade(nsdav, "getetag").texto.trimmed());
+                    if (d.tem(nscaldav, "calendar-data"))
+                        corpos.insert(chave, d.propriedade(nscaldav, "calendar-data").texto.toUtf8());
                 }
                 token = m.token;
                 if (!completo)
@@ -252,7 +291,7 @@ void motorsincronia::listar(QHash<QString, QString>& mudados, QSet<QString>& rem
         token = QLatin1String(semtoken);
     }
     if (completo)
-        for (const item& i : estadosincronia::itens())
+        for (const item& i : conhecidos)
             if (!mudados.contains(i.href))
                 removidos.insert(i.href);
 }

@@ -38,7 +38,8 @@ private:
         QByteArray ics;
     };
 
-    void listar(QHash<QString, QString>& mudados, QSet<QString>& removidos, QString& token);
+    void listar(QHash<QString, QString>& mudados, QSet<QString>& removidos, QString& token,
+                QHash<QString, QByteArray>& corpos);
     QList<remoto> buscar(const QStringList& hrefs);
     void aplicar(const QList<remoto>& recebidos, const QSet<QString>& removidos);
     void enviar();
