@@ -45,6 +45,45 @@ QSqlQuery executar(const QString& sql, const QVariantList& valores = {})
     return q;
 }
 
+QSqlQuery preparada(const QString& sql)
+{
+    QSqlDatabase banco = modgeral::conexao();
+    if (!banco.isOpen())
+        throw falhabanco(QStringLiteral("the database is not open"));
+    QSqlQuery q(banco);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw falhabanco(descricao(q.lastError()));
+    return q;
+}
+
+void rodar(QSqlQuery& q, const QVariantList& valores)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec())
+        throw falhabanco(descricao(q.lastError()));
+}
+
+constexpr auto inseriritem = "INSERT OR REPLACE INTO sincronia_item (href, uid, etag, chave, data, titulo, descricao, "
+                             "ics, alheio) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr auto inseriruid = "INSERT OR IGNORE INTO lembrete_uid (id, uid) VALUES (?, ?)";
+
+QString naonulo(const QString& t);
+
+QVariantList valoresitem(const estadosincronia::item& i)
+{
+    return {i.href,
+            naonulo(i.uid),
+            naonulo(i.etag),
+            i.chave ? QVariant(i.chave) : QVariant(QMetaType::fromType<qint64>()),
+            naonulo(i.acordado.data),
+            naonulo(i.acordado.titulo),
+            naonulo(i.acordado.descricao),
+            QByteArray("", 0) + i.ics,
+            i.alheio ? 1 : 0};
+}
+
 QString texto(const QVariant& v)
 {
     const QString t = v.toString();
@@ -144,11 +183,7 @@ QList<item> itens()
 void gravaritem(const item& i)
 {
     modgeral::recusarsedanificado();
-    executar(QStringLiteral("INSERT OR REPLACE INTO sincronia_item (href, uid, etag, chave, data, titulo, descricao, "
-                            "ics, alheio) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {i.href, naonulo(i.uid), naonulo(i.etag),
-              i.chave ? QVariant(i.chave) : QVariant(QMetaType::fromType<qint64>()), naonulo(i.acordado.data),
-              naonulo(i.acordado.titulo), naonulo(i.acordado.descricao), QByteArray("", 0) + i.ics, i.alheio ? 1 : 0});
+    executar(QLatin1String(inseriritem), valoresitem(i));
 }
 
 void removeritem(const QString& href)
@@ -179,7 +214,44 @@ std::optional<local> conteudoasincronizar(qint64 chave)
 void gravaruid(qint64 chave, const QString& uid)
 {
     modgeral::recusarsedanificado();
-    executar(QStringLiteral("INSERT OR REPLACE INTO lembrete_uid (id, uid) VALUES (?, ?)"), {chave, uid});
+    executar(QLatin1String(inseriruid), {chave, uid});
+}
+
+lote::lote()
+    : m_adicionar(preparada(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES (?, ?, ?)"))),
+      m_atualizar(preparada(QStringLiteral("UPDATE lembrete SET data = ?, titulo = ?, descricao = ? WHERE rowid = ?"))),
+      m_item(preparada(QLatin1String(inseriritem))),
+      m_removeritem(preparada(QStringLiteral("DELETE FROM sincronia_item WHERE href = ?"))),
+      m_uid(preparada(QLatin1String(inseriruid)))
+{
+    modgeral::recusarsedanificado();
+}
+
+qint64 lote::adicionar(const conteudo& c)
+{
+    rodar(m_adicionar, {naonulo(c.data), naonulo(c.titulo), naonulo(c.descricao)});
+    return m_adicionar.lastInsertId().toLongLong();
+}
+
+bool lote::atualizar(qint64 chave, const conteudo& c)
+{
+    rodar(m_atualizar, {naonulo(c.data), naonulo(c.titulo), naonulo(c.descricao), chave});
+    return m_atualizar.numRowsAffected() == 1;
+}
+
+void lote::gravaritem(const item& i)
+{
+    rodar(m_item, valoresitem(i));
+}
+
+void lote::removeritem(const QString& href)
+{
+    rodar(m_removeritem, {href});
+}
+
+void lote::gravaruid(qint64 chave, const QString& uid)
+{
+    rodar(m_uid, {chave, uid});
 }
 
 } // namespace estadosincronia

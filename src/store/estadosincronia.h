@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <optional>
 
@@ -71,7 +72,28 @@ void removeritem(const QString& href);
 QHash<qint64, local> conteudosasincronizar();
 std::optional<local> conteudoasincronizar(qint64 chave);
 
-// Gives a reminder the identity its event carries.
+// Gives a reminder the identity its event carries, unless another reminder has it already.
 void gravaruid(qint64 chave, const QString& uid);
+
+// The writes of one sync's long run of items, each statement prepared once: thousands of events cost their rows,
+// not thousands of statements compiled. Inside a transaction; the store's connection must stay open while this
+// lives. Refused, like every write, once the file was found damaged.
+class lote {
+public:
+    lote();
+    qint64 adicionar(const conteudo& c);
+    // False when no reminder has this key any more.
+    bool atualizar(qint64 chave, const conteudo& c);
+    void gravaritem(const item& i);
+    void removeritem(const QString& href);
+    void gravaruid(qint64 chave, const QString& uid);
+
+private:
+    QSqlQuery m_adicionar;
+    QSqlQuery m_atualizar;
+    QSqlQuery m_item;
+    QSqlQuery m_removeritem;
+    QSqlQuery m_uid;
+};
 
 } // namespace estadosincronia

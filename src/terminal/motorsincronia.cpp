@@ -4,6 +4,7 @@
 #include "terminal/icalendario.h"
 
 #include "store/datas.h"
+#include "store/falhabanco.h"
 #include "store/lembretes.h"
 
 #include <QBuffer>
@@ -42,10 +43,8 @@ struct lido {
 lido ler(const QByteArray& ics)
 {
     lido l;
-    static const QRegularExpression vevent(QStringLiteral("^BEGIN:VEVENT\\s*$"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::MultilineOption);
-    if (!vevent.match(QString::fromUtf8(ics)).hasMatch())
+    // Component names are case-insensitive; nearly every calendar writes them in capitals.
+    if (!ics.contains("BEGIN:VEVENT") && !ics.toUpper().contains("BEGIN:VEVENT"))
         return l; // a to-do or a journal: left alone
     l.evento = true;
     QByteArray copia = ics;
@@ -325,6 +324,7 @@ void motorsincronia::aplicar(const QList<remoto>& chegados, const QSet<QString>&
 {
     // Read inside the transaction: what the window saved a moment ago counts.
     QHash<qint64, estadosincronia::local> locais = estadosincronia::conteudosasincronizar();
+    estadosincronia::lote escrita;
     QHash<QString, item> estado;
     QSet<qint64> ligados;
     for (const item& i : estadosincronia::itens()) {
@@ -338,12 +338,13 @@ void motorsincronia::aplicar(const QList<remoto>& chegados, const QSet<QString>&
             poruid.insert(l.uid, l.chave);
 
     const auto gravarreminder = [&](qint64 chave, const conteudo& c) {
-        lembretes::atualizar(chave, lembrete{c.data, c.titulo, c.descricao});
+        if (!escrita.atualizar(chave, c))
+            throw falhabanco(QStringLiteral("the reminder no longer exists; it may have been removed"));
     };
     const auto copiaconflito = [&](const conteudo& meu) {
         conteudo copia = meu;
         copia.titulo += QStringLiteral(" (conflict)");
-        lembretes::adicionar(lembrete{copia.data, copia.titulo, copia.descricao});
+        escrita.adicionar(copia);
         conflitos.append(copia.titulo);
     };
 
@@ -358,7 +359,7 @@ void motorsincronia::aplicar(const QList<remoto>& chegados, const QSet<QString>&
             // new event of the same identity; neither side's changes cross until the server's can be read again.
             if (anterior != estado.cend())
                 novo.chave = anterior->chave;
-            estadosincronia::gravaritem(novo);
+            escrita.gravaritem(novo);
             continue;
         }
         qint64 chave = anterior != estado.cend() ? anterior->chave : 0;
@@ -385,13 +386,13 @@ void motorsincronia::aplicar(const QList<remoto>& chegados, const QSet<QString>&
             }
         } else {
             // New on the server, or changed there while removed here: the change wins.
-            chave = lembretes::adicionar(lembrete{l.valor.data, l.valor.titulo, l.valor.descricao});
+            chave = escrita.adicionar(l.valor);
             if (!l.uid.isEmpty())
-                estadosincronia::gravaruid(chave, l.uid);
+                escrita.gravaruid(chave, l.uid);
             ++recebidos;
         }
         novo.chave = chave;
-        estadosincronia::gravaritem(novo);
+        escrita.gravaritem(novo);
     }
 
     for (const QString& href : removidos) {
@@ -403,7 +404,7 @@ void motorsincronia::aplicar(const QList<remoto>& chegados, const QSet<QString>&
             }
             // Changed here since: the change wins, and goes back to the server as a new event.
         }
-        estadosincronia::removeritem(href);
+        escrita.removeritem(href);
     }
 }
 
@@ -424,10 +425,11 @@ void motorsincronia::enviar()
     std::sort(novos.begin(), novos.end(), [](const auto& a, const auto& b) { return a.chave < b.chave; });
     if (std::any_of(novos.cbegin(), novos.cend(), [](const auto& l) { return l.uid.isEmpty(); }))
         lembretes::numatransacao([&] {
+            estadosincronia::lote escrita;
             for (estadosincronia::local& l : novos)
                 if (l.uid.isEmpty()) {
                     l.uid = novouid();
-                    estadosincronia::gravaruid(l.chave, l.uid);
+                    escrita.gravaruid(l.chave, l.uid);
                 }
         });
 
@@ -437,10 +439,11 @@ void motorsincronia::enviar()
         if (gravar.isEmpty() && apagar.isEmpty())
             return;
         lembretes::numatransacao([&] {
+            estadosincronia::lote escrita;
             for (const item& i : std::as_const(gravar))
-                estadosincronia::gravaritem(i);
+                escrita.gravaritem(i);
             for (const QString& h : std::as_const(apagar))
-                estadosincronia::removeritem(h);
+                escrita.removeritem(h);
         });
         gravar.clear();
         apagar.clear();
