@@ -351,6 +351,33 @@ private slots:
         m_pasta.reset();
     }
 
+    // A listing stays as light with an account set up: the network, the secret store, libical, D-Bus and the
+    // widgets are the sync's module's, loaded by sync alone.
+    void listasemrede()
+    {
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        QVERIFY(configurar());
+        const auto carregadas = [&](const QString& comando) {
+            QProcess p;
+            QProcessEnvironment a = ambiente();
+            a.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+            p.setProcessEnvironment(a);
+            p.start(QStringLiteral(QUOPLA_PROGRAMA), {QStringLiteral("--file=") + arquivo(), comando});
+            p.waitForFinished(30000);
+            QStringList nomes;
+            static const QRegularExpression aberta(QStringLiteral("file=(\\S+) \\[0\\];\\s+needed by"));
+            for (auto m = aberta.globalMatch(QString::fromUtf8(p.readAllStandardError())); m.hasNext();)
+                nomes.append(m.next().captured(1).section(QLatin1Char('/'), -1));
+            return nomes.join(QLatin1Char(' '));
+        };
+        const QString lista = carregadas(QStringLiteral("list"));
+        QVERIFY2(lista.contains(QLatin1String("libQt6Core")), qPrintable(lista));
+        for (const char* pesada : {"libQt6Network", "qt6keychain", "libical", "libQt6DBus", "libQt6Widgets"})
+            QVERIFY2(!lista.contains(QLatin1String(pesada)), pesada);
+        const QString sincronia = carregadas(QStringLiteral("sync"));
+        QVERIFY2(sincronia.contains(QLatin1String("libQt6Network")), qPrintable(sincronia));
+    }
+
     // Added, changed and removed on either side arrive on the other; a sync with nothing to do is one request.
     void idaevolta()
     {
