@@ -130,8 +130,9 @@ int main(int argc, char* argv[])
                    {QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("--config"), QString(),
                     QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(porta),
                     QStringLiteral("--storage-filesystem-folder"), pasta.path() + QStringLiteral("/dados"),
-                    QStringLiteral("--auth-type"), QStringLiteral("htpasswd"), QStringLiteral("--auth-htpasswd-filename"),
-                    usuarios.fileName(), QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain"),
+                    QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
+                    QStringLiteral("--auth-htpasswd-filename"), usuarios.fileName(),
+                    QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain"),
                     QStringLiteral("--rights-type"), QStringLiteral("owner_only"), QStringLiteral("--logging-level"),
                     QStringLiteral("info")});
     for (int i = 0; i < 200; ++i) {
@@ -161,8 +162,12 @@ int main(int argc, char* argv[])
     const QString ida = pasta.path() + QStringLiteral("/ida.mdb");
     const QString volta = pasta.path() + QStringLiteral("/volta.mdb");
     quopla(programa, ida, {QStringLiteral("import"), ics});
-    const QStringList configurar{QStringLiteral("sync"), QStringLiteral("setup"), base + QStringLiteral("bench/quopla/"),
-                                 QStringLiteral("--user"), QLatin1String(usuario), QStringLiteral("--password-command"),
+    const QStringList configurar{QStringLiteral("sync"),
+                                 QStringLiteral("setup"),
+                                 base + QStringLiteral("bench/quopla/"),
+                                 QStringLiteral("--user"),
+                                 QLatin1String(usuario),
+                                 QStringLiteral("--password-command"),
                                  QStringLiteral("cat ") + s.fileName()};
     quopla(programa, ida, configurar);
 
