@@ -10,7 +10,7 @@ set(niveis
     platform 0
     store 1
     lista 2
-    reports 3 editor 3 preferences 3 tools 3
+    reports 3 editor 3 preferences 3 tools 3 sincronia 3
     terminal 4 app 4)
 
 if(NOT FONTES)

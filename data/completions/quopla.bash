@@ -7,7 +7,7 @@ _quopla()
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local comandos="list add edit remove export import notify where help"
+    local comandos="list add edit remove export import notify sync where help"
     local visoes="todos hoje amanha 7dias 15dias all today tomorrow week fortnight"
     COMPREPLY=()
 
@@ -47,7 +47,7 @@ _quopla()
         mapfile -t COMPREPLY < <(compgen -W "$repeticoes" -- "$cur")
         return 0
         ;;
-    --date | --heading | --from | --to | --days | --every) return 0 ;;
+    --date | --heading | --from | --to | --days | --every | --user | --calendar | --password-command | --timeout) return 0 ;;
     esac
 
     if [[ -z $arquivos ]]; then
@@ -64,6 +64,10 @@ _quopla()
         add) opcoes="--repeat --every" ;;
         edit) opcoes="--date --heading --description --repeat --every" ;;
         notify) opcoes="--autostart" ;;
+        sync)
+            opcoes="--user --calendar --password-command --timeout"
+            ((argumentos == 0)) && palavras="setup status forget"
+            ;;
         export | import) ((argumentos == 0)) && arquivos=sim ;;
         help) ((argumentos == 0)) && palavras=$comandos ;;
         esac

@@ -2,7 +2,7 @@
 # Fish completion for quopla: its commands, their options, the views of list and file names where a command
 # takes a file.
 
-set -l comandos list add edit remove export import notify where help
+set -l comandos list add edit remove export import notify sync where help
 complete -c quopla -f
 
 complete -c quopla -n "not __fish_seen_subcommand_from $comandos" -a list -d 'Print the reminders of a view or of days'
@@ -31,5 +31,11 @@ complete -c quopla -n "__fish_seen_subcommand_from add" -l repeat -x -a "day wee
 complete -c quopla -n "__fish_seen_subcommand_from edit" -l repeat -x -a "never day week month year" -d 'Repeat from its date, or never'
 complete -c quopla -n "__fish_seen_subcommand_from add edit" -l every -x -d 'Every N days, weeks, months or years'
 complete -c quopla -n "__fish_seen_subcommand_from export import" -F
+complete -c quopla -n "not __fish_seen_subcommand_from $comandos" -a sync -d 'Keep the reminders and a CalDAV calendar the same'
+complete -c quopla -n "__fish_seen_subcommand_from sync" -a "setup status forget"
+complete -c quopla -n "__fish_seen_subcommand_from sync" -l user -x -d 'The account\'s user name'
+complete -c quopla -n "__fish_seen_subcommand_from sync" -l calendar -x -d 'The calendar to sync with'
+complete -c quopla -n "__fish_seen_subcommand_from sync" -l password-command -x -d 'A command printing the password'
+complete -c quopla -n "__fish_seen_subcommand_from sync" -l timeout -x -d 'Seconds to wait for each answer'
 complete -c quopla -n "__fish_seen_subcommand_from notify" -l autostart -x -a "on off" -d 'At each login or not'
 complete -c quopla -n "__fish_seen_subcommand_from help" -a "$comandos"

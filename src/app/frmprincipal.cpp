@@ -16,6 +16,8 @@
 #include "preferences/corqt.h"
 #include "preferences/listras.h"
 #include "reports/comandosrelatorio.h"
+#include "sincronia/frmsincronia.h"
+#include "sincronia/sincronizador.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 #include "store/repeticao.h"
@@ -144,6 +146,12 @@ frmprincipal::frmprincipal(QWidget* parent) : QMainWindow(parent)
     setPalette(p);
 
     montarcontroles();
+    m_sinc = new sincronizador(this);
+    connect(m_sinc, &sincronizador::terminou, this, [this](bool, const QString& texto, bool recebeu) {
+        m_barrastatus->definirtexto(QStringLiteral(">  ") + texto);
+        if (recebeu)
+            carregarlista();
+    });
     montarmenus();
     centralizar();
     formularios::registrar(this);
@@ -272,6 +280,7 @@ void frmprincipal::montarmenus()
     item(principal, "mnunovo", QStringLiteral("&New reminder"), novo);
     item(principal, "mnueditar", QStringLiteral("&Edit reminder"), editar);
     item(principal, "mnuremover", QStringLiteral("&Remove reminder"), remover);
+    item(principal, "mnusincronizar", QStringLiteral("Synchronize"), [this] { sincronizar(); });
     separador(principal, "sp2");
     item(principal, "mnusair", QStringLiteral("&Exit"), sair);
 
@@ -293,6 +302,18 @@ void frmprincipal::montarmenus()
     item(adicionais, "mnudias", QStringLiteral("Calculator of days"), [] { comandosferramentas::calculadora(); });
     item(adicionais, "mnulembretesdata", QStringLiteral("To visualize reminder for date"),
          [] { comandosferramentas::pordata(); });
+    item(adicionais, "mnusincronia", QStringLiteral("Synchronization account"), [this] {
+        formularios::mostrar(QStringLiteral("frmsincronia"), [this] {
+            auto* f = new frmsincronia(m_sinc, this);
+            f->setWindowFlag(Qt::Window);
+            // Just set up, so there is an account to sync with.
+            connect(f, &frmsincronia::configurado, this, [this] {
+                if (m_sinc->sincronizar())
+                    m_barrastatus->definirtexto(QStringLiteral(">  Synchronizing..."));
+            });
+            return f;
+        });
+    });
 
     QMenu* sobre = menu("mnusobre", QStringLiteral("About"));
     item(sobre, "mnusoftware", QStringLiteral("The software"), [] { comandosferramentas::sobre(); });
@@ -345,6 +366,20 @@ void frmprincipal::Form_Load()
     modgeral::conectarbanco();
     m_barrastatus->definirtexto(QStringLiteral(">  Hello, welcome to the software Quopla"));
     carregarlista();
+    // The welcome stays until the result comes in.
+    if (sincronizador::temconta())
+        m_sinc->sincronizar();
+}
+
+void frmprincipal::sincronizar()
+{
+    if (!sincronizador::temconta())
+        m_barrastatus->definirtexto(
+            QStringLiteral(">  No calendar account is set up: see Resources you add, Synchronization account"));
+    else if (!m_sinc->sincronizar())
+        m_barrastatus->definirtexto(QStringLiteral(">  A sync is already under way"));
+    else
+        m_barrastatus->definirtexto(QStringLiteral(">  Synchronizing..."));
 }
 
 void frmprincipal::exibirvisao(int visao)

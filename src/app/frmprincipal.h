@@ -13,6 +13,7 @@ class QToolBar;
 class QWindow;
 class barrastatus;
 class listalembretes;
+class sincronizador;
 
 // The main window: the reminder list under one of five views, and the routing of every command.
 class frmprincipal : public QMainWindow, public janelaprincipal {
@@ -37,6 +38,7 @@ public:
     QProgressBar* barraprogresso() const override { return m_barra; }
     barrastatus* StatusBar() const { return m_barrastatus; }
     QMenu* mnupoupup() const { return m_popup; }
+    sincronizador* sincronia() const { return m_sinc; }
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -49,6 +51,7 @@ private:
     void exibirvisao(int visao);
     void listrarlinhas(listalembretes* lista, qint32 cor1, qint32 cor2);
     void aojanelaativa(QWindow* janela);
+    void sincronizar();
 
     QToolBar* m_toolbar = nullptr;
     QLabel* m_estatus = nullptr;
@@ -56,6 +59,7 @@ private:
     QProgressBar* m_barra = nullptr;
     barrastatus* m_barrastatus = nullptr;
     QMenu* m_popup = nullptr;
+    sincronizador* m_sinc = nullptr;
     QList<QAction*> m_acoesvisao;
     QWindow* m_ultimaativa = nullptr;
     bool m_jaativada = false;

@@ -86,6 +86,28 @@ QList<comando> descrever()
          QStringLiteral("Shows today's and tomorrow's reminders as a desktop notification and prints them; nothing "
                         "when there are none. Control characters in a heading are printed as \\n, \\r, \\xHH or "
                         "\\u00HH.")},
+        {QStringLiteral("sync"),
+         {{QStringLiteral("setup|status|forget"), true}, {QStringLiteral("URL"), true}},
+         {{QStringLiteral("user"), QStringLiteral("NAME"), QStringLiteral("setup: the account's user name.")},
+          {QStringLiteral("calendar"), QStringLiteral("NAME"),
+           QStringLiteral("setup: the calendar to sync with, when the server has several.")},
+          {QStringLiteral("password-command"), QStringLiteral("CMD"),
+           QStringLiteral("setup: take the password from the first line this shell command prints (pass show "
+                          "calendar) instead of the desktop's secret store.")},
+          {QStringLiteral("timeout"), QStringLiteral("SECONDS"),
+           QStringLiteral("How long to wait for each answer of the server (30 by default).")}},
+         QStringLiteral("Keep the reminders and a CalDAV calendar the same, both ways."),
+         QStringLiteral("Without an action, syncs now: what was added, changed or removed on either side since the "
+                        "last sync arrives on the other. A reminder changed on both sides keeps the server's "
+                        "version, and this computer's is kept as a new reminder whose heading ends in "
+                        "\" (conflict)\"; one removed on one side and changed on the other is kept, changed.\n\n"
+                        "setup URL finds the calendars from the server's address (or takes a calendar's full "
+                        "address), names them and picks the one given with --calendar, or the only one that holds "
+                        "events. The password is asked for and kept in the desktop's secret store, unless "
+                        "--password-command gives it. https is verified against the system's certificates; plain "
+                        "http is accepted only for this computer's own address.\n\n"
+                        "status says what is set up, when it last synced and what waits to be sent. forget drops "
+                        "the account and the sync state, never a reminder.")},
         {QStringLiteral("where"),
          {},
          {},

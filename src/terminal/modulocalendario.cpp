@@ -4,6 +4,7 @@
 #include "terminal/calendario.h"
 #include "terminal/icalendario.h"
 #include "terminal/notificacao.h"
+#include "terminal/sincronia.h"
 #include "terminal/terminal.h"
 
 Q_DECL_EXPORT int quopla_calendario(const QStringList& chamada)
@@ -19,6 +20,8 @@ Q_DECL_EXPORT int quopla_calendario(const QStringList& chamada)
         return calendario::importar(argumentos);
     if (comando == QLatin1String("notify"))
         return notificacao::notificar(argumentos);
+    if (comando == QLatin1String("sync"))
+        return sincronia::executar(argumentos);
     terminal::erro(QStringLiteral("unknown command: ") + comando);
     return terminal::invalido;
 }

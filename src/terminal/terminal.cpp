@@ -23,7 +23,7 @@
 
 namespace {
 
-// export, import and notify, from the module that links libical and D-Bus.
+// export, import, notify and sync, from the module that links libical, D-Bus and the network.
 int nomodulo(const QStringList& argumentos)
 {
     QString falha;
@@ -64,6 +64,7 @@ struct executor {
 constexpr executor executores[] = {
     {"list", listagem::listar}, {"add", cadastro::adicionar}, {"edit", cadastro::editar}, {"remove", cadastro::remover},
     {"export", nomodulo},       {"import", nomodulo},         {"notify", nomodulo},       {"where", onde},
+    {"sync", nomodulo},
 };
 
 // The toolkit's options that the window's application object takes, with the number of values each takes
@@ -193,8 +194,7 @@ QString ajudaarquivo()
     return QStringLiteral(
         "Work on the reminder file PATH instead of the usual one (quopla where shows it), with the "
         "same checks and a daily backup beside it (in backups/NAME unless it is named dados.mdb). The file must "
-        "exist, "
-        "except for add and import, which create it.");
+        "exist, except for add, import and sync setup, which create it.");
 }
 
 int lerglobais(QStringList& argumentos)
@@ -237,7 +237,9 @@ int lerglobais(QStringList& argumentos)
     pastas::definirarquivo(info.absoluteFilePath());
     // A mistyped name must not become a new, empty book that a listing then shows as empty.
     const bool cria = comando == QLatin1String("add") || comando == QLatin1String("import") ||
-                      comando == QLatin1String("where") || !comandos::de(comando);
+                      comando == QLatin1String("where") || !comandos::de(comando) ||
+                      // A new computer's book starts empty and the first sync fills it.
+                      (comando == QLatin1String("sync") && argumentos.value(2) == QLatin1String("setup"));
     if (!cria && !info.exists() && !argumentos.contains(QLatin1String("--help")) &&
         !argumentos.contains(QLatin1String("-h"))) {
         erro(QStringLiteral("no reminder file: ") + arquivo);

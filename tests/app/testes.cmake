@@ -7,3 +7,5 @@ quopla_teste(tst_cargalista tst_cargalista.cpp)
 quopla_rodar(tst_aparencia_escala COMMAND tst_aparencia colunasinteiras ENVIRONMENT QUOPLA_ESCALA_TESTE=1.5)
 # The command line saving while the window is open.
 quopla_teste(tst_recarga tst_recarga.cpp PROGRAM)
+# Sync from the window, its command played by a script of the test's own.
+quopla_teste(tst_sincroniajanela tst_sincroniajanela.cpp)

@@ -145,8 +145,12 @@ void tst_frmprincipal::menus_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("itens");
     QTest::newRow("main") << ":: Main menu"
-                          << QStringList{"mnunovo=&New reminder", "mnueditar=&Edit reminder",
-                                         "mnuremover=&Remove reminder", "sp2=-", "mnusair=&Exit"};
+                          << QStringList{"mnunovo=&New reminder",
+                                         "mnueditar=&Edit reminder",
+                                         "mnuremover=&Remove reminder",
+                                         "mnusincronizar=Synchronize",
+                                         "sp2=-",
+                                         "mnusair=&Exit"};
     QTest::newRow("view") << "View"
                           << QStringList{"mnutodos=All the reminders",
                                          "mnuhoje=But reminders of today",
@@ -160,7 +164,8 @@ void tst_frmprincipal::menus_data()
                                             "mnuimprimir=To Print"};
     QTest::newRow("tools") << "Resources you add"
                            << QStringList{"mnucalendario=Calendar", "mnudias=Calculator of days",
-                                          "mnulembretesdata=To visualize reminder for date"};
+                                          "mnulembretesdata=To visualize reminder for date",
+                                          "mnusincronia=Synchronization account"};
     QTest::newRow("about") << "About" << QStringList{"mnusoftware=The software", "sp1=-", "mnusite=It visits our site"};
     QTest::newRow("popup") << "POP"
                            << QStringList{"popnovo=&New reminder",

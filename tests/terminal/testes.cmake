@@ -24,3 +24,8 @@ target_compile_definitions(tst_linhacomando PRIVATE
     QUOPLA_COMPLETAR_BASH="${PROJECT_SOURCE_DIR}/data/completions/quopla.bash"
     QUOPLA_COMPLETAR_ZSH="${PROJECT_SOURCE_DIR}/data/completions/_quopla"
     QUOPLA_COMPLETAR_FISH="${PROJECT_SOURCE_DIR}/data/completions/quopla.fish")
+
+# Sync with a CalDAV server: the program against a private Radicale, and a second client of the test's own.
+quopla_teste(tst_sincronia tst_sincronia.cpp CORE PROGRAM LIBRARIES Qt6::Network FUNCTION_TIMEOUT 240000 SECONDS 20)
+# Qt Network changes the definitions the shared compiled header was made with.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/tst_sincronia.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)

@@ -1,0 +1,674 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// quopla sync against a real CalDAV server (Radicale) that each test starts on a loopback port with a private
+// storage folder and password file; a second client of the test's own, plain HTTP, plays the phone.
+#include "apoio/ambientenucleo.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <csignal>
+
+namespace {
+
+constexpr auto python = "/usr/bin/python3";
+constexpr auto usuario = "ana";
+constexpr auto senha = "s3gr3do-da-ana";
+
+struct resultado {
+    int codigo = -1;
+    QString saida;
+    QString erro;
+};
+
+quint16 portalivre()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+bool esperarporta(quint16 porta, QProcess& p)
+{
+    for (int i = 0; i < 200 && p.state() == QProcess::Running; ++i) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, porta);
+        if (s.waitForConnected(100))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// A private Radicale: its storage, users and log in a folder of the test's own.
+class servidor {
+public:
+    explicit servidor(const QString& pasta, const QStringList& extras = {}) : m_pasta(pasta), m_porta(portalivre())
+    {
+        QFile usuarios(pasta + QStringLiteral("/usuarios"));
+        usuarios.open(QIODevice::WriteOnly);
+        usuarios.write(QByteArray(usuario) + ':' + senha + '\n');
+        usuarios.close();
+        m_processo.setProcessChannelMode(QProcess::MergedChannels);
+        m_processo.setStandardOutputFile(log());
+        m_processo.start(QLatin1String(python),
+                         QStringList{QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("--config"),
+                                     QString(), QStringLiteral("--server-hosts"),
+                                     QStringLiteral("127.0.0.1:%1").arg(m_porta),
+                                     QStringLiteral("--storage-filesystem-folder"), pasta + QStringLiteral("/dados"),
+                                     QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
+                                     QStringLiteral("--auth-htpasswd-filename"), usuarios.fileName(),
+                                     QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain"),
+                                     QStringLiteral("--rights-type"), QStringLiteral("owner_only"),
+                                     QStringLiteral("--logging-level"), QStringLiteral("info")} +
+                             extras);
+        m_pronto = m_processo.waitForStarted(10000) && esperarporta(m_porta, m_processo);
+    }
+    ~servidor()
+    {
+        if (m_processo.state() != QProcess::NotRunning && m_processo.processId() > 0) {
+            ::kill(pid_t(m_processo.processId()), SIGTERM);
+            if (!m_processo.waitForFinished(5000)) {
+                m_processo.kill();
+                m_processo.waitForFinished();
+            }
+        }
+    }
+    bool pronto() const { return m_pronto; }
+    quint16 porta() const { return m_porta; }
+    QString log() const { return m_pasta + QStringLiteral("/radicale.log"); }
+    QString base(const QString& esquema = QStringLiteral("http")) const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2/").arg(esquema).arg(m_porta);
+    }
+    // How many requests the server has logged so far.
+    int pedidos() const
+    {
+        QFile f(log());
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        static const QRegularExpression pedido(QStringLiteral("\\b[A-Z]+ request for "));
+        return int(QString::fromUtf8(f.readAll()).count(pedido));
+    }
+
+private:
+    QString m_pasta;
+    quint16 m_porta;
+    QProcess m_processo;
+    bool m_pronto = false;
+};
+
+// The phone: another CalDAV client, plain HTTP requests on the same calendar.
+class telefone {
+public:
+    explicit telefone(const QString& calendario) : m_calendario(calendario) {}
+
+    int pedir(const QByteArray& metodo, const QString& nome, const QByteArray& corpo = QByteArray(),
+              QByteArray* resposta = nullptr)
+    {
+        QNetworkRequest r(QUrl(m_calendario + nome));
+        r.setRawHeader("Authorization", "Basic " + (QByteArray(usuario) + ':' + senha).toBase64());
+        if (metodo == "PROPFIND")
+            r.setRawHeader("Depth", "1");
+        if (metodo == "PUT")
+            r.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/calendar"));
+        QNetworkReply* p = m_rede.sendCustomRequest(r, metodo, corpo);
+        QEventLoop laco;
+        QObject::connect(p, &QNetworkReply::finished, &laco, &QEventLoop::quit);
+        QTimer::singleShot(20000, &laco, &QEventLoop::quit);
+        laco.exec();
+        const int status = p->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (resposta)
+            *resposta = p->readAll();
+        p->deleteLater();
+        return status;
+    }
+    // A PUT over an event; 2 when it was taken.
+    int trocar(const QString& nome, const QByteArray& corpo) { return pedir("PUT", nome, corpo) / 100; }
+    bool criarcalendario() { return pedir("MKCALENDAR", QString()) == 201; }
+
+    static QByteArray evento(const QString& uid, const QString& inicio, const QString& titulo,
+                             const QString& extra = QString())
+    {
+        return QStringLiteral(
+                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//telefone//EN\r\nBEGIN:VEVENT\r\nUID:%1\r\n"
+                   "DTSTAMP:20270101T000000Z\r\nDTSTART%2\r\nSUMMARY:%3\r\n%4END:VEVENT\r\nEND:VCALENDAR\r\n")
+            .arg(uid, inicio, titulo, extra)
+            .toUtf8();
+    }
+    bool gravar(const QString& uid, const QString& dia, const QString& titulo)
+    {
+        const int s =
+            pedir("PUT", uid + QStringLiteral(".ics"), evento(uid, QStringLiteral(";VALUE=DATE:") + dia, titulo));
+        return s == 201 || s == 204;
+    }
+
+    // Every event of the calendar as "DTSTART-line|SUMMARY", sorted, and the raw text.
+    QStringList eventos(QString* texto = nullptr)
+    {
+        QByteArray corpo;
+        pedir("GET", QString(), QByteArray(), &corpo);
+        QString t = QString::fromUtf8(corpo);
+        t.replace(QStringLiteral("\r\n "), QString()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (texto)
+            *texto = t;
+        QStringList lista;
+        for (const QString& ev : t.split(QStringLiteral("BEGIN:VEVENT")).mid(1)) {
+            QString inicio;
+            QString titulo;
+            for (const QString& linha : ev.split(QLatin1Char('\n'))) {
+                if (linha.startsWith(QLatin1String("DTSTART")))
+                    inicio = linha.section(QLatin1Char(':'), -1);
+                if (linha.startsWith(QLatin1String("SUMMARY:")))
+                    titulo = linha.mid(8);
+            }
+            lista.append(inicio + QLatin1Char('|') + titulo);
+        }
+        lista.sort();
+        return lista;
+    }
+
+private:
+    QString m_calendario;
+    QNetworkAccessManager m_rede;
+};
+
+// A server of the test's own on a loopback port that is no CalDAV server: a plain web server, one that closes
+// every connection at once, or one that never answers.
+class falso {
+public:
+    explicit falso(const QString& tipo, const QString& pasta) : m_porta(portalivre())
+    {
+        QString programa;
+        if (tipo == QLatin1String("web"))
+            programa =
+                QStringLiteral("import http.server, functools, sys\n"
+                               "h = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[2])\n"
+                               "http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), h).serve_forever()\n");
+        else
+            programa = QStringLiteral("import socket, sys, time\n"
+                                      "s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+                                      "s.bind(('127.0.0.1', int(sys.argv[1]))); s.listen(8); guardadas = []\n"
+                                      "while True:\n"
+                                      "    c, _ = s.accept()\n"
+                                      "    if sys.argv[3] == 'fecha': c.close()\n"
+                                      "    else: guardadas.append(c)\n");
+        m_processo.start(QLatin1String(python),
+                         {QStringLiteral("-c"), programa, QString::number(m_porta), pasta, tipo});
+        m_pronto = m_processo.waitForStarted(10000) && esperarporta(m_porta, m_processo);
+    }
+    ~falso()
+    {
+        m_processo.kill();
+        m_processo.waitForFinished();
+    }
+    bool pronto() const { return m_pronto; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_porta); }
+
+private:
+    quint16 m_porta;
+    QProcess m_processo;
+    bool m_pronto = false;
+};
+
+} // namespace
+
+class tst_sincronia : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_pasta;
+    std::unique_ptr<servidor> m_servidor;
+    std::unique_ptr<telefone> m_telefone;
+    QStringList m_saidas; // everything the program printed, to look for the password in
+
+    QString arquivo() const { return m_pasta->path() + QStringLiteral("/lembretes.mdb"); }
+    QString calendario() const { return m_servidor->base() + QStringLiteral("ana/casa/"); }
+
+    QProcessEnvironment ambiente() const
+    {
+        QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+            a.remove(QLatin1String(v));
+        a.insert(QStringLiteral("HOME"), m_pasta->path());
+        a.insert(QStringLiteral("XDG_CONFIG_HOME"), m_pasta->path() + QStringLiteral("/config"));
+        a.insert(QStringLiteral("XDG_DATA_HOME"), m_pasta->path() + QStringLiteral("/data"));
+        a.insert(QStringLiteral("TZ"), QStringLiteral("America/Sao_Paulo"));
+        a.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        return a;
+    }
+
+    resultado rodar(QStringList argumentos)
+    {
+        argumentos.prepend(QStringLiteral("--file=") + arquivo());
+        QProcess p;
+        p.setProcessEnvironment(ambiente());
+        p.setWorkingDirectory(m_pasta->path());
+        p.start(QStringLiteral(QUOPLA_PROGRAMA), argumentos);
+        resultado r;
+        if (!p.waitForStarted(10000))
+            return r;
+        p.closeWriteChannel();
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.saida = QString::fromUtf8(p.readAllStandardOutput());
+        r.erro = QString::fromUtf8(p.readAllStandardError());
+        m_saidas << r.saida << r.erro;
+        return r;
+    }
+
+    QString comandosenha() const { return QStringLiteral("cat ") + m_pasta->path() + QStringLiteral("/senha"); }
+
+    bool configurar()
+    {
+        const resultado r =
+            rodar({QStringLiteral("sync"), QStringLiteral("setup"), m_servidor->base(), QStringLiteral("--user"),
+                   QLatin1String(usuario), QStringLiteral("--password-command"), comandosenha()});
+        if (r.codigo != 0)
+            qWarning() << r.saida << r.erro;
+        return r.codigo == 0;
+    }
+
+    // One sync; its summary line.
+    QString sincronizar()
+    {
+        const resultado r = rodar({QStringLiteral("sync")});
+        if (r.codigo != 0)
+            return QStringLiteral("status %1: %2").arg(r.codigo).arg(r.erro);
+        return r.saida.section(QLatin1Char('\n'), 0, 0);
+    }
+
+    bool adicionar(const QString& dia, const QString& titulo)
+    {
+        return rodar({QStringLiteral("add"), dia, titulo}).codigo == 0;
+    }
+
+    // The reminders as "yyyymmdd|heading", sorted, to compare with the phone's events.
+    QStringList locais() const
+    {
+        QStringList l;
+        for (const QString& r : apoioteste::lembretesdoarquivo(arquivo(), nullptr, QStringLiteral("data, titulo")))
+            l.append(QString(r).remove(QLatin1Char('/')));
+        l.sort();
+        return l;
+    }
+
+    qint64 chavede(const QString& titulo) const
+    {
+        for (const QString& r : apoioteste::lembretesdoarquivo(arquivo(), nullptr, QStringLiteral("rowid, titulo")))
+            if (r.section(QLatin1Char('|'), 1) == titulo)
+                return r.section(QLatin1Char('|'), 0, 0).toLongLong();
+        return 0;
+    }
+
+    // The name the phone sees an event under, by its heading.
+    QString nomede(const QString& titulo)
+    {
+        QByteArray corpo;
+        m_telefone->pedir("PROPFIND", QString(), QByteArray(), &corpo);
+        static const QRegularExpression href(QStringLiteral("<[^>]*href>([^<]*\\.ics)</"));
+        for (auto m = href.globalMatch(QString::fromUtf8(corpo)); m.hasNext();) {
+            const QString nome = m.next().captured(1).section(QLatin1Char('/'), -1);
+            QByteArray ev;
+            m_telefone->pedir("GET", nome, QByteArray(), &ev);
+            if (ev.contains(QStringLiteral("SUMMARY:%1\r\n").arg(titulo).toUtf8()))
+                return nome;
+        }
+        return QString();
+    }
+
+private slots:
+    void init()
+    {
+        m_pasta = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_pasta->isValid());
+        QFile s(m_pasta->path() + QStringLiteral("/senha"));
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write(QByteArray(senha) + '\n');
+        s.close();
+        m_servidor = std::make_unique<servidor>(m_pasta->path());
+        QVERIFY2(m_servidor->pronto(), "radicale did not start");
+        m_telefone = std::make_unique<telefone>(calendario());
+        QVERIFY(m_telefone->criarcalendario());
+        m_saidas.clear();
+    }
+
+    void cleanup()
+    {
+        for (const QString& s : std::as_const(m_saidas))
+            QVERIFY2(!s.contains(QLatin1String(senha)), "the password was printed");
+        m_telefone.reset();
+        m_servidor.reset();
+        m_pasta.reset();
+    }
+
+    // A listing stays as light with an account set up: the network, the secret store, libical, D-Bus and the
+    // widgets are the sync's module's, loaded by sync alone.
+    void listasemrede()
+    {
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        QVERIFY(configurar());
+        const auto carregadas = [&](const QString& comando) {
+            QProcess p;
+            QProcessEnvironment a = ambiente();
+            a.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+            p.setProcessEnvironment(a);
+            p.start(QStringLiteral(QUOPLA_PROGRAMA), {QStringLiteral("--file=") + arquivo(), comando});
+            p.waitForFinished(30000);
+            QStringList nomes;
+            static const QRegularExpression aberta(QStringLiteral("file=(\\S+) \\[0\\];\\s+needed by"));
+            for (auto m = aberta.globalMatch(QString::fromUtf8(p.readAllStandardError())); m.hasNext();)
+                nomes.append(m.next().captured(1).section(QLatin1Char('/'), -1));
+            return nomes.join(QLatin1Char(' '));
+        };
+        const QString lista = carregadas(QStringLiteral("list"));
+        QVERIFY2(lista.contains(QLatin1String("libQt6Core")), qPrintable(lista));
+        for (const char* pesada : {"libQt6Network", "qt6keychain", "libical", "libQt6DBus", "libQt6Widgets"})
+            QVERIFY2(!lista.contains(QLatin1String(pesada)), pesada);
+        const QString sincronia = carregadas(QStringLiteral("sync"));
+        QVERIFY2(sincronia.contains(QLatin1String("libQt6Network")), qPrintable(sincronia));
+    }
+
+    // Added, changed and removed on either side arrive on the other; a sync with nothing to do is one request.
+    void idaevolta()
+    {
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        QVERIFY(adicionar(QStringLiteral("2027-03-05"), QStringLiteral("Taxes")));
+        QVERIFY(configurar());
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 2 sent"));
+        QCOMPARE(m_telefone->eventos(),
+                 (QStringList{QStringLiteral("20270201|Dentist"), QStringLiteral("20270305|Taxes")}));
+
+        const int antes = m_servidor->pedidos();
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(m_servidor->pedidos() - antes, 1);
+
+        QVERIFY(m_telefone->gravar(QStringLiteral("phone-1"), QStringLiteral("20270410"), QStringLiteral("Concert")));
+        const QString dentista = nomede(QStringLiteral("Dentist"));
+        QVERIFY(!dentista.isEmpty());
+        QCOMPARE(m_telefone->trocar(dentista, telefone::evento(QUrl::fromPercentEncoding(dentista.chopped(4).toUtf8()),
+                                                               QStringLiteral(";VALUE=DATE:20270202"),
+                                                               QStringLiteral("Dentist moved"))),
+                 2);
+        QCOMPARE(m_telefone->pedir("DELETE", nomede(QStringLiteral("Taxes"))), 200);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 3 received, 0 sent"));
+        QCOMPARE(locais(), (QStringList{QStringLiteral("20270202|Dentist moved"), QStringLiteral("20270410|Concert")}));
+
+        QVERIFY(rodar({QStringLiteral("edit"), QString::number(chavede(QStringLiteral("Concert"))),
+                       QStringLiteral("--heading"), QStringLiteral("Concert (seats 4, 5)")})
+                    .codigo == 0);
+        QVERIFY(rodar({QStringLiteral("remove"), QString::number(chavede(QStringLiteral("Dentist moved")))}).codigo ==
+                0);
+        QVERIFY(adicionar(QStringLiteral("24/12/2027"), QStringLiteral("Christmas Eve")));
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 3 sent"));
+        QCOMPARE(m_telefone->eventos(), (QStringList{QStringLiteral("20270410|Concert (seats 4\\, 5)"),
+                                                     QStringLiteral("20271224|Christmas Eve")}));
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(locais(), (QStringList{QStringLiteral("20270410|Concert (seats 4, 5)"),
+                                        QStringLiteral("20271224|Christmas Eve")}));
+    }
+
+    // Changed on both sides, or changed on one and removed on the other, since the last sync: nothing is lost.
+    void conflitos_data()
+    {
+        QTest::addColumn<QString>("aqui");         // what this computer does: edit, remove or nothing
+        QTest::addColumn<QString>("la");           // what the phone does: edit, remove or nothing
+        QTest::addColumn<QStringList>("esperado"); // both sides afterwards
+        QTest::newRow("both changed") << "edit"
+                                      << "edit"
+                                      << QStringList{QStringLiteral("20270601|Party (mine) (conflict)"),
+                                                     QStringLiteral("20270601|Party (phone's)")};
+        QTest::newRow("both changed alike") << "same"
+                                            << "same" << QStringList{QStringLiteral("20270601|Party (same)")};
+        QTest::newRow("removed here, changed there")
+            << "remove"
+            << "edit" << QStringList{QStringLiteral("20270601|Party (phone's)")};
+        QTest::newRow("changed here, removed there")
+            << "edit"
+            << "remove" << QStringList{QStringLiteral("20270601|Party (mine)")};
+        QTest::newRow("removed on both") << "remove"
+                                         << "remove" << QStringList{};
+    }
+    void conflitos()
+    {
+        QFETCH(QString, aqui);
+        QFETCH(QString, la);
+        QFETCH(QStringList, esperado);
+        QVERIFY(adicionar(QStringLiteral("01/06/2027"), QStringLiteral("Party")));
+        QVERIFY(configurar());
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 1 sent"));
+        const QString nome = nomede(QStringLiteral("Party"));
+        QVERIFY(!nome.isEmpty());
+
+        const qint64 chave = chavede(QStringLiteral("Party"));
+        if (aqui == QLatin1String("remove"))
+            QCOMPARE(rodar({QStringLiteral("remove"), QString::number(chave)}).codigo, 0);
+        else
+            QCOMPARE(
+                rodar({QStringLiteral("edit"), QString::number(chave), QStringLiteral("--heading"),
+                       aqui == QLatin1String("same") ? QStringLiteral("Party (same)") : QStringLiteral("Party (mine)")})
+                    .codigo,
+                0);
+        if (la == QLatin1String("remove"))
+            QCOMPARE(m_telefone->pedir("DELETE", nome), 200);
+        else
+            QCOMPARE(
+                m_telefone->trocar(nome, telefone::evento(QUrl::fromPercentEncoding(nome.chopped(4).toUtf8()),
+                                                          QStringLiteral(";VALUE=DATE:20270601"),
+                                                          la == QLatin1String("same") && aqui == QLatin1String("same")
+                                                              ? QStringLiteral("Party (same)")
+                                                              : QStringLiteral("Party (phone's)"))),
+                2);
+
+        const resultado r = rodar({QStringLiteral("sync")});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.saida.contains(QLatin1String("conflict:")),
+                 !esperado.filter(QStringLiteral("(conflict)")).isEmpty());
+        QStringList servidor = m_telefone->eventos();
+        QStringList aquiagora = locais();
+        QCOMPARE(aquiagora, esperado);
+        QCOMPARE(servidor, esperado);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(m_telefone->eventos(), esperado);
+        QCOMPARE(locais(), esperado);
+    }
+    // A timed event of the phone's becomes a reminder on its local date and keeps its time, and its rule, when only
+    // its heading changes here; a changed date makes it an all-day event of that day. To-dos are left alone.
+    void eventocomhora()
+    {
+        QVERIFY(configurar());
+        // 01:30 UTC is 22:30 of the day before where the program runs.
+        QCOMPARE(
+            m_telefone->trocar(QStringLiteral("aula.ics"),
+                               telefone::evento(QStringLiteral("aula"), QStringLiteral(":20270316T013000Z"),
+                                                QStringLiteral("Class"),
+                                                QStringLiteral("DTEND:20270316T023000Z\r\nRRULE:FREQ=WEEKLY\r\n"))),
+            2);
+        const QByteArray tarefa = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//telefone//EN\r\nBEGIN:VTODO\r\n"
+                                  "UID:tarefa\r\nDTSTAMP:20270101T000000Z\r\nDUE;VALUE=DATE:20270320\r\n"
+                                  "SUMMARY:Buy bread\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        QCOMPARE(m_telefone->trocar(QStringLiteral("tarefa.ics"), tarefa), 2);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 1 received, 0 sent"));
+        QCOMPARE(locais(), QStringList{QStringLiteral("20270315|Class")});
+
+        QCOMPARE(rodar({QStringLiteral("edit"), QString::number(chavede(QStringLiteral("Class"))),
+                        QStringLiteral("--heading"), QStringLiteral("Class of piano")})
+                     .codigo,
+                 0);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 1 sent"));
+        QByteArray aula;
+        QCOMPARE(m_telefone->pedir("GET", QStringLiteral("aula.ics"), QByteArray(), &aula), 200);
+        QVERIFY2(aula.contains("DTSTART:20270316T013000Z\r\n"), aula.constData());
+        QVERIFY2(aula.contains("RRULE:FREQ=WEEKLY\r\n"), aula.constData());
+        QVERIFY2(aula.contains("SUMMARY:Class of piano\r\n"), aula.constData());
+
+        QCOMPARE(rodar({QStringLiteral("edit"), QString::number(chavede(QStringLiteral("Class of piano"))),
+                        QStringLiteral("--date"), QStringLiteral("2027-03-18")})
+                     .codigo,
+                 0);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 1 sent"));
+        QCOMPARE(m_telefone->pedir("GET", QStringLiteral("aula.ics"), QByteArray(), &aula), 200);
+        QVERIFY2(aula.contains("DTSTART;VALUE=DATE:20270318\r\n"), aula.constData());
+        QVERIFY2(!aula.contains("T013000Z"), aula.constData());
+
+        QByteArray depois;
+        QCOMPARE(m_telefone->pedir("GET", QStringLiteral("tarefa.ics"), QByteArray(), &depois), 200);
+        QVERIFY(depois.contains("SUMMARY:Buy bread"));
+        QCOMPARE(locais(), QStringList{QStringLiteral("20270318|Class of piano")});
+    }
+
+    // An event that cannot become a reminder is named and left alone; the rest is synced.
+    void ilegivel()
+    {
+        QVERIFY(configurar());
+        QCOMPARE(m_telefone->trocar(QStringLiteral("semtitulo.ics"),
+                                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//telefone//EN\r\nBEGIN:VEVENT\r\n"
+                                    "UID:semtitulo\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270320\r\n"
+                                    "END:VEVENT\r\nEND:VCALENDAR\r\n"),
+                 2);
+        QVERIFY(m_telefone->gravar(QStringLiteral("bom"), QStringLiteral("20270321"), QStringLiteral("Fine")));
+        const resultado r = rodar({QStringLiteral("sync")});
+        QCOMPARE(r.codigo, 0);
+        QVERIFY2(r.saida.contains(QLatin1String("skipped: /ana/casa/semtitulo.ics: an item without a heading")),
+                 qPrintable(r.saida));
+        QCOMPARE(locais(), QStringList{QStringLiteral("20270321|Fine")});
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(m_telefone->eventos().size(), 2);
+
+        // An event that was a reminder and can no longer be read: the reminder stays, and is not sent again as a
+        // second event of the same identity.
+        QCOMPARE(m_telefone->trocar(QStringLiteral("bom.ics"),
+                                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//telefone//EN\r\nBEGIN:VEVENT\r\n"
+                                    "UID:bom\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270321\r\n"
+                                    "END:VEVENT\r\nEND:VCALENDAR\r\n"),
+                 2);
+        const resultado depois = rodar({QStringLiteral("sync")});
+        QCOMPARE(depois.codigo, 0);
+        QVERIFY2(depois.saida.contains(QLatin1String("skipped: /ana/casa/bom.ics")), qPrintable(depois.saida));
+        QCOMPARE(locais(), QStringList{QStringLiteral("20270321|Fine")});
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(m_telefone->eventos().size(), 2);
+        QVERIFY(rodar({QStringLiteral("sync"), QStringLiteral("status")})
+                    .saida.contains(QLatin1String("waiting to be sent: 0 new, 0 changed, 0 removed")));
+    }
+
+    void entradasruins_data()
+    {
+        QTest::addColumn<QString>("tipo"); // radicale, web, fecha, mudo, tls, longe
+        QTest::addColumn<QStringList>("extras");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("wrong password") << "radicale"
+                                        << QStringList{QStringLiteral("--password-command"),
+                                                       QStringLiteral("echo not-the-password")}
+                                        << 1 << "the server refused the user name or password";
+        QTest::newRow("not CalDAV") << "web" << QStringList{} << 1 << "no CalDAV calendars found at";
+        QTest::newRow("no such calendar")
+            << "radicale" << QStringList{QStringLiteral("--calendar"), QStringLiteral("work")} << 2
+            << "the server has no calendar named work";
+        QTest::newRow("connection closed") << "fecha" << QStringList{} << 1 << "cannot reach 127.0.0.1";
+        QTest::newRow("no answer") << "mudo" << QStringList{QStringLiteral("--timeout"), QStringLiteral("2")} << 1
+                                   << "the server 127.0.0.1 did not answer within 2 seconds";
+        QTest::newRow("certificate") << "tls" << QStringList{} << 1
+                                     << "the certificate of 127.0.0.1 could not be verified";
+        QTest::newRow("plain http far away")
+            << "longe" << QStringList{} << 2 << "plain http is accepted only for this computer's own address";
+    }
+    void entradasruins()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QStringList, extras);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        std::unique_ptr<falso> outro;
+        std::unique_ptr<servidor> seguro;
+        QString endereco = m_servidor->base();
+        if (tipo == QLatin1String("web") || tipo == QLatin1String("fecha") || tipo == QLatin1String("mudo")) {
+            outro = std::make_unique<falso>(tipo, m_pasta->path());
+            QVERIFY(outro->pronto());
+            endereco = outro->base();
+        } else if (tipo == QLatin1String("tls")) {
+            const QString chave = m_pasta->path() + QStringLiteral("/chave.pem");
+            const QString certificado = m_pasta->path() + QStringLiteral("/certificado.pem");
+            QProcess openssl;
+            openssl.start(QStringLiteral("openssl"),
+                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                           QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
+                           QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-days"), QStringLiteral("2"),
+                           QStringLiteral("-keyout"), chave, QStringLiteral("-out"), certificado});
+            QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+            QDir().mkpath(m_pasta->path() + QStringLiteral("/tls"));
+            seguro = std::make_unique<servidor>(m_pasta->path() + QStringLiteral("/tls"),
+                                                QStringList{QStringLiteral("--ssl"), QStringLiteral("--certificate"),
+                                                            certificado, QStringLiteral("--key"), chave});
+            QVERIFY(seguro->pronto());
+            endereco = seguro->base(QStringLiteral("https"));
+        } else if (tipo == QLatin1String("longe")) {
+            endereco = QStringLiteral("http://calendar.example.com/");
+        }
+        QStringList argumentos{QStringLiteral("sync"), QStringLiteral("setup"), endereco, QStringLiteral("--user"),
+                               QLatin1String(usuario)};
+        if (!extras.contains(QStringLiteral("--password-command")))
+            argumentos << QStringLiteral("--password-command") << comandosenha();
+        const resultado r = rodar(argumentos + extras);
+        QCOMPARE(r.codigo, codigo);
+        QVERIFY2(r.erro.contains(mensagem), qPrintable(r.erro));
+        QVERIFY(!r.erro.contains(QLatin1String("not-the-password")));
+        // Nothing was set up.
+        QVERIFY(rodar({QStringLiteral("sync"), QStringLiteral("status")}).saida.contains(QLatin1String("no account")));
+    }
+
+    // quopla sync killed at points through a sync, then a whole sync: both sides hold the same, once each.
+    void cortes_data()
+    {
+        QTest::addColumn<int>("ms");
+        for (int ms : {30, 80, 150, 250, 400, 700})
+            QTest::addRow("killed after %d ms", ms) << ms;
+    }
+    void cortes()
+    {
+        QFETCH(int, ms);
+        constexpr int total = 120;
+        for (int i = 0; i < total / 2; ++i)
+            QVERIFY(adicionar(QDate(2027, 1, 1).addDays(i).toString(u"dd/MM/yyyy"), QStringLiteral("Here %1").arg(i)));
+        QVERIFY(configurar());
+        for (int i = 0; i < total / 2; ++i)
+            QVERIFY(m_telefone->gravar(QStringLiteral("phone-%1").arg(i),
+                                       QDate(2027, 6, 1).addDays(i).toString(u"yyyyMMdd"),
+                                       QStringLiteral("There %1").arg(i)));
+        for (int corte = 0; corte < 3; ++corte) {
+            QProcess p;
+            p.setProcessEnvironment(ambiente());
+            p.start(QStringLiteral(QUOPLA_PROGRAMA), {QStringLiteral("--file=") + arquivo(), QStringLiteral("sync")});
+            QVERIFY(p.waitForStarted());
+            QTest::qWait(ms);
+            // A sync that ended already has no process id, and kill(0) would end this test's whole group.
+            if (p.state() == QProcess::Running && p.processId() > 0)
+                ::kill(pid_t(p.processId()), SIGKILL);
+            p.waitForFinished();
+            // Between cuts the phone keeps changing things.
+            QVERIFY(m_telefone->gravar(QStringLiteral("phone-late-%1").arg(corte), QStringLiteral("20271201"),
+                                       QStringLiteral("Late %1").arg(corte)));
+        }
+        QVERIFY(sincronizar().startsWith(QLatin1String("Synchronized:")));
+        const QStringList aqui = locais();
+        QCOMPARE(aqui.size(), total + 3);
+        QCOMPARE(QSet<QString>(aqui.cbegin(), aqui.cend()).size(), total + 3);
+        QCOMPARE(m_telefone->eventos(), aqui);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+    }
+};
+
+QUOPLA_TEST_MAIN_NUCLEO(tst_sincronia)
+
+#include "tst_sincronia.moc"
