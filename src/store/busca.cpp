@@ -1,0 +1,406 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/busca.h"
+
+#include "store/datas.h"
+#include "store/falhabanco.h"
+#include "store/modgeral.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace {
+
+// The index and what keeps it current. detail=none keeps only which rows hold each trigram, the smallest index
+// there is; it cannot match a phrase, so a search asks for rows holding all of a text's trigrams and the table's
+// texts settle the rest. The texts are indexed already folded, so the tokenizer folds nothing itself.
+constexpr const char* criartabela = "CREATE VIRTUAL TABLE lembrete_busca USING fts5(titulo, descricao, "
+                                    "tokenize = 'trigram case_sensitive 1', detail = none)";
+// The rows changed since they were indexed, and how many reminders the table holds, both kept by plain SQL so
+// that any tool's writes keep them.
+constexpr const char* criarpendentes = "CREATE TABLE lembrete_busca_pendente (chave INTEGER PRIMARY KEY)";
+constexpr const char* criarestado = "CREATE TABLE lembrete_busca_estado (linhas INTEGER NOT NULL)";
+constexpr const char* gatilhos[] = {
+    "CREATE TRIGGER lembrete_busca_insercao AFTER INSERT ON lembrete BEGIN "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid); "
+    "UPDATE lembrete_busca_estado SET linhas = linhas + 1; END",
+    // A change of date alone (the most common edit) leaves the index as it is.
+    "CREATE TRIGGER lembrete_busca_alteracao AFTER UPDATE ON lembrete WHEN old.rowid IS NOT new.rowid OR "
+    "old.titulo IS NOT new.titulo OR old.descricao IS NOT new.descricao BEGIN "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid); "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid); END",
+    "CREATE TRIGGER lembrete_busca_remocao AFTER DELETE ON lembrete BEGIN "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid); "
+    "UPDATE lembrete_busca_estado SET linhas = linhas - 1; END",
+};
+constexpr const char* nomes[] = {"lembrete_busca",          "lembrete_busca_pendente",  "lembrete_busca_estado",
+                                 "lembrete_busca_insercao", "lembrete_busca_alteracao", "lembrete_busca_remocao"};
+constexpr const char* apagar[] = {
+    "DROP TRIGGER IF EXISTS lembrete_busca_insercao", "DROP TRIGGER IF EXISTS lembrete_busca_alteracao",
+    "DROP TRIGGER IF EXISTS lembrete_busca_remocao",  "DROP TABLE IF EXISTS lembrete_busca",
+    "DROP TABLE IF EXISTS lembrete_busca_pendente",   "DROP TABLE IF EXISTS lembrete_busca_estado",
+};
+constexpr const char* indexarpendentes[] = {
+    "DELETE FROM lembrete_busca WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente)",
+    "INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, quopla_semacentos(titulo), "
+    "quopla_semacentos(descricao) FROM lembrete WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente)",
+    "DELETE FROM lembrete_busca_pendente",
+};
+
+bool instalado = false; // the current connection's file has the index and its triggers
+bool emuso = false;     // and it was found whole and current at the open
+// Files whose index matched the table in this process, and files whose index failed a search, by absolute path:
+// the first are not counted again, the second are built anew at their next open that can write.
+QSet<QString>& conferidos()
+{
+    static QSet<QString> c;
+    return c;
+}
+QSet<QString>& suspeitos()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+sqlite3* alca(const QSqlDatabase& banco)
+{
+    if (!banco.isOpen() || !banco.driver())
+        return nullptr;
+    const QVariant h = banco.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+QString arquivo(const QSqlDatabase& banco)
+{
+    return QFileInfo(banco.databaseName()).absoluteFilePath();
+}
+
+QString textode(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
+}
+
+void funcaosemacentos(sqlite3_context* contexto, int, sqlite3_value** argumentos)
+{
+    if (sqlite3_value_type(argumentos[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const QByteArray r = busca::semacentos(textode(argumentos[0])).toUtf8();
+    sqlite3_result_text(contexto, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+// quopla_contem(heading, description, text already folded, whether accents are dropped)
+void funcaocontem(sqlite3_context* contexto, int, sqlite3_value** argumentos)
+{
+    auto* agulha = static_cast<QString*>(sqlite3_get_auxdata(contexto, 2));
+    if (!agulha) {
+        agulha = new QString(textode(argumentos[2]));
+        sqlite3_set_auxdata(contexto, 2, agulha, [](void* p) { delete static_cast<QString*>(p); });
+        agulha = static_cast<QString*>(sqlite3_get_auxdata(contexto, 2));
+        if (!agulha) {
+            sqlite3_result_error_nomem(contexto);
+            return;
+        }
+    }
+    const bool sem = sqlite3_value_int(argumentos[3]) != 0;
+    for (int i = 0; i < 2; ++i) {
+        if (sqlite3_value_type(argumentos[i]) == SQLITE_NULL)
+            continue;
+        const QString t = textode(argumentos[i]);
+        if ((sem ? busca::semacentos(t) : busca::dobrado(t)).contains(*agulha)) {
+            sqlite3_result_int(contexto, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(contexto, 0);
+}
+
+bool executar(QSqlDatabase& banco, const char* sql)
+{
+    QSqlQuery q(banco);
+    return q.exec(QLatin1String(sql));
+}
+
+bool todos(QSqlDatabase& banco, std::initializer_list<const char*> sqls)
+{
+    for (const char* s : sqls)
+        if (!executar(banco, s))
+            return false;
+    return true;
+}
+
+// Empty on success, otherwise the engine's text.
+QString indexar(QSqlDatabase& banco)
+{
+    for (const char* s : indexarpendentes) {
+        QSqlQuery q(banco);
+        if (!q.exec(QLatin1String(s))) {
+            const QString t = q.lastError().databaseText();
+            return t.isEmpty() ? QStringLiteral("unknown database error") : t;
+        }
+    }
+    return QString();
+}
+
+// Drops whatever is left of an index and builds it from the table, in one transaction.
+bool construir(QSqlDatabase& banco)
+{
+    if (!banco.transaction())
+        return false;
+    bool ok = true;
+    for (const char* s : apagar)
+        ok = ok && executar(banco, s);
+    ok = ok && todos(banco, {criartabela, criarpendentes, criarestado});
+    for (const char* s : gatilhos)
+        ok = ok && executar(banco, s);
+    ok = ok && todos(banco, {"INSERT INTO lembrete_busca_estado SELECT count(*) FROM lembrete",
+                             "INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, "
+                             "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete"});
+    if (ok && banco.commit())
+        return true;
+    banco.rollback();
+    return false;
+}
+
+// Whether the index holds one row per reminder: the triggers count the table's rows, so this reads no more than
+// the index's own row sizes.
+bool inteiro(QSqlDatabase& banco)
+{
+    QSqlQuery q(banco);
+    return q.exec(QStringLiteral("SELECT (SELECT count(*) FROM lembrete_busca_docsize) = "
+                                 "(SELECT linhas FROM lembrete_busca_estado) AND "
+                                 "(SELECT count(*) FROM lembrete_busca_estado) = 1")) &&
+           q.next() && q.value(0).toInt() == 1;
+}
+
+bool temindice(QSqlDatabase& banco)
+{
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('lembrete_busca', "
+                               "'lembrete_busca_pendente', 'lembrete_busca_estado', 'lembrete_busca_insercao', "
+                               "'lembrete_busca_alteracao', 'lembrete_busca_remocao')")) ||
+        !q.next())
+        return false;
+    return q.value(0).toInt() == int(std::size(nomes));
+}
+
+bool pendentes(QSqlDatabase& banco, bool& ha)
+{
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM lembrete_busca_pendente)")) || !q.next())
+        return false;
+    ha = q.value(0).toInt() != 0;
+    return true;
+}
+
+// Up to one trigram in three, and the last: a row holding all of them is a candidate, which the check against
+// the table then confirms or not.
+QString consultaindice(const QString& texto)
+{
+    const QList<uint> pontos = texto.toUcs4();
+    QStringList termos;
+    const auto termo = [&](qsizetype i) {
+        QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(pontos.constData() + i), 3);
+        termos << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
+    for (qsizetype i = 0; i + 3 <= pontos.size(); i += 3)
+        termo(i);
+    if (pontos.size() % 3 != 0)
+        termo(pontos.size() - 3);
+    return termos.join(QStringLiteral(" AND "));
+}
+
+// Reads the rows of the index a search will read, outside the store's failures: damage met here is the index's,
+// and must not mark the reminder file itself as damaged.
+bool legivel(const QString& consulta)
+{
+    QSqlQuery q(modgeral::conexao());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT count(*) FROM lembrete_busca WHERE lembrete_busca MATCH ?")))
+        return false;
+    q.addBindValue(consulta);
+    return q.exec() && q.next();
+}
+
+qsizetype pontos(const QString& t)
+{
+    return t.toUcs4().size();
+}
+
+QString condicaodias(const QDate& primeiro, const QDate& ultimo, QVariantList& valores)
+{
+    if (!primeiro.isValid())
+        return QString();
+    valores << datas::textoarmazenado(primeiro);
+    if (primeiro == ultimo)
+        return QStringLiteral(" AND data = ?1");
+    valores << datas::textoarmazenado(ultimo);
+    return QStringLiteral(" AND data BETWEEN ?1 AND ?2");
+}
+
+} // namespace
+
+namespace busca {
+
+QString dobrado(const QString& texto)
+{
+    return texto.normalized(QString::NormalizationForm_D).toCaseFolded().normalized(QString::NormalizationForm_C);
+}
+
+QString semacentos(const QString& texto)
+{
+    QString d = texto.normalized(QString::NormalizationForm_D).toCaseFolded();
+    d.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return d.normalized(QString::NormalizationForm_C);
+}
+
+bool temacento(const QString& texto)
+{
+    const QString d = texto.normalized(QString::NormalizationForm_D);
+    return std::any_of(d.begin(), d.end(), [](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+}
+
+bool encontra(const QString& titulo, const QString& descricao, const QString& texto)
+{
+    if (temacento(texto)) {
+        const QString a = dobrado(texto);
+        return dobrado(titulo).contains(a) || dobrado(descricao).contains(a);
+    }
+    const QString a = semacentos(texto);
+    return semacentos(titulo).contains(a) || semacentos(descricao).contains(a);
+}
+
+void preparar(QSqlDatabase& banco)
+{
+    instalado = false;
+    ::emuso = false;
+    sqlite3* h = alca(banco);
+    if (!h)
+        return;
+    const int sinais = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    if (sqlite3_create_function_v2(h, "quopla_semacentos", 1, sinais, nullptr, funcaosemacentos, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(h, "quopla_contem", 4, sinais, nullptr, funcaocontem, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+        return;
+    const bool gravavel = sqlite3_db_readonly(h, "main") == 0;
+    const QString nome = arquivo(banco);
+
+    instalado = temindice(banco);
+    if ((!instalado || suspeitos().contains(nome)) && gravavel) {
+        conferidos().remove(nome);
+        instalado = construir(banco);
+        if (!instalado)
+            return;
+        suspeitos().remove(nome);
+        conferidos().insert(nome);
+    }
+    if (!instalado || suspeitos().contains(nome))
+        return;
+    bool ha = false;
+    if (!pendentes(banco, ha))
+        return;
+    if (ha) {
+        if (!gravavel || !banco.transaction())
+            return;
+        if (!indexar(banco).isEmpty() || !banco.commit()) {
+            banco.rollback();
+            return;
+        }
+    }
+    if (!conferidos().contains(nome)) {
+        if (!inteiro(banco)) {
+            // Counted wrong: rebuilt now when the file can be written, and left unused otherwise.
+            if (!gravavel || !construir(banco))
+                return;
+        }
+        conferidos().insert(nome);
+    }
+    ::emuso = true;
+}
+
+void atualizar(QSqlDatabase& banco)
+{
+    if (!instalado)
+        return;
+    // Most writes that change nothing (an import of what is already there) must leave the file as it was.
+    bool ha = false;
+    if (!pendentes(banco, ha) || !ha)
+        return;
+    sqlite3* h0 = alca(banco);
+    const bool dentro = h0 && !sqlite3_get_autocommit(h0);
+    if (!executar(banco, "SAVEPOINT busca"))
+        return;
+    const QString erro = indexar(banco);
+    if (erro.isEmpty()) {
+        executar(banco, "RELEASE busca");
+        return;
+    }
+    // A full disk or a file at its size limit undoes a whole transaction, and the write with it.
+    sqlite3* h = alca(banco);
+    if (h && sqlite3_get_autocommit(h) && dentro)
+        throw falhabanco(erro);
+    // The write itself stands; what it changed stays recorded and is indexed at the next open.
+    executar(banco, "ROLLBACK TO busca");
+    executar(banco, "RELEASE busca");
+    ::emuso = false;
+}
+
+bool emuso()
+{
+    return ::emuso;
+}
+
+void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comdescricao)
+{
+    const bool comacento = temacento(texto);
+    const QString agulha = comacento ? dobrado(texto) : semacentos(texto);
+    const QString chave = semacentos(texto);
+    QVariantList valores;
+    const QString dias = condicaodias(primeiro, ultimo, valores);
+    const int proximo = int(valores.size()) + 1;
+    QString onde = QStringLiteral(" FROM lembrete WHERE quopla_contem(titulo, descricao, ?%1, %2)")
+                       .arg(proximo)
+                       .arg(comacento ? 0 : 1) +
+                   dias;
+    valores << agulha;
+    const bool porindice = ::emuso && pontos(chave) >= 3;
+    if (porindice) {
+        onde += QStringLiteral(" AND rowid IN (SELECT rowid FROM lembrete_busca WHERE lembrete_busca MATCH ?%1)")
+                    .arg(proximo + 1);
+        valores << consultaindice(chave);
+    }
+    if (porindice && !legivel(valores.last().toString())) {
+        // An index that cannot be read is never the reason a search fails: the table answers alone, and the
+        // index is built anew at the next open that can write.
+        suspeitos().insert(arquivo(modgeral::conexao()));
+        ::emuso = false;
+        abrir(texto, primeiro, ultimo, comdescricao);
+        return;
+    }
+    const QString campos = comdescricao ? QStringLiteral("SELECT rowid AS id, data AS Data, titulo, descricao")
+                                        : QStringLiteral("SELECT rowid AS id, data AS Data, titulo");
+    modgeral::registros.reset();
+    modgeral::registros =
+        std::make_unique<conjuntoregistros>(modgeral::conexao(), QStringLiteral("SELECT count(*)") + onde,
+                                            campos + onde + QStringLiteral(" ORDER BY rowid"), valores);
+}
+
+qint64 contar(const QDate& primeiro, const QDate& ultimo)
+{
+    QVariantList valores;
+    const QString dias = condicaodias(primeiro, ultimo, valores);
+    conjuntoregistros r(modgeral::conexao(), QStringLiteral("SELECT count(*) FROM lembrete WHERE 1") + dias,
+                        QStringLiteral("SELECT NULL FROM lembrete WHERE 0") + dias, valores);
+    return r.RecordCount();
+}
+
+} // namespace busca
