@@ -61,8 +61,9 @@ struct executor {
 
 // Where each command of comandos::todos() runs. Each reads its own arguments (the whole command line).
 constexpr executor executores[] = {
-    {"list", listagem::listar}, {"add", cadastro::adicionar}, {"edit", cadastro::editar}, {"remove", cadastro::remover},
-    {"export", nomodulo},       {"import", nomodulo},         {"notify", nomodulo},       {"where", onde},
+    {"list", listagem::listar}, {"search", listagem::buscar},  {"add", cadastro::adicionar},
+    {"edit", cadastro::editar}, {"remove", cadastro::remover}, {"export", nomodulo},
+    {"import", nomodulo},       {"notify", nomodulo},          {"where", onde},
 };
 
 // The toolkit's options that the window's application object takes, with the number of values each takes
