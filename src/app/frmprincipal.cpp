@@ -24,8 +24,10 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -35,12 +37,17 @@
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
 using formularios::px;
+
+namespace {
+const int alturabusca = 26;
+}
 
 namespace {
 
@@ -219,6 +226,35 @@ void frmprincipal::montarcontroles()
     });
     connect(m_lista, &listavisao::DblClick, this, [this] { comandoslembrete::editar(*this); });
 
+    // The find bar takes the top of the list's place while it is open; closed, the window is as it always was.
+    m_barrabusca = new QWidget(area);
+    m_barrabusca->setObjectName(QStringLiteral("barrabusca"));
+    m_barrabusca->setGeometry(0, px(915), px(8175), alturabusca);
+    auto* linha = new QHBoxLayout(m_barrabusca);
+    linha->setContentsMargins(2, 1, 2, 1);
+    linha->setSpacing(4);
+    m_textobusca = new QLineEdit(m_barrabusca);
+    m_textobusca->setObjectName(QStringLiteral("txtbusca"));
+    m_textobusca->setAccessibleName(QStringLiteral("Find"));
+    m_textobusca->setPlaceholderText(QStringLiteral("Find"));
+    auto* fechar = new QToolButton(m_barrabusca);
+    fechar->setObjectName(QStringLiteral("cmdfecharbusca"));
+    fechar->setText(QStringLiteral("Close"));
+    fechar->setAccessibleName(QStringLiteral("Close find"));
+    linha->addWidget(m_textobusca);
+    linha->addWidget(fechar);
+    m_barrabusca->hide();
+    connect(fechar, &QToolButton::clicked, this, &frmprincipal::fecharbusca);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_barrabusca);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &frmprincipal::fecharbusca);
+    // Keys typed while a search runs wait in the queue; one search then answers all of them, not one each.
+    m_esperabusca = new QTimer(this);
+    m_esperabusca->setSingleShot(true);
+    m_esperabusca->setInterval(0);
+    connect(m_esperabusca, &QTimer::timeout, this, &frmprincipal::carregarlista);
+    connect(m_textobusca, &QLineEdit::textChanged, m_esperabusca, qOverload<>(&QTimer::start));
+
     m_barra = new QProgressBar(area);
     m_barra->setObjectName(QStringLiteral("barraprogresso"));
     m_barra->setGeometry(0, px(5490), px(8175), px(375));
@@ -280,6 +316,9 @@ void frmprincipal::montarmenus()
             item(exibir, visoes::de(v).menu, QLatin1String(visoes::de(v).legenda), [this, v] { exibirvisao(v); }));
     }
     separador(exibir, "gdsf4");
+    item(exibir, "mnubusca", QStringLiteral("&Find..."), [this] {
+        abrirbusca();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     item(exibir, "mnupreferencias", QStringLiteral("Preferences"), [] { comandospreferencias::mostrar(); });
 
     QMenu* relatorios = menu("murelatorios", QStringLiteral("Reports"));
@@ -305,6 +344,7 @@ void frmprincipal::montarmenus()
     item(m_popup, "popnovo", QStringLiteral("&New reminder"), novo);
     item(m_popup, "popeditar", QStringLiteral("&Edit reminder"), editar);
     item(m_popup, "popremover", QStringLiteral("&Remove reminder"), remover);
+    item(m_popup, "popbusca", QStringLiteral("&Find..."), [this] { abrirbusca(); });
     separador(m_popup, "popsp1");
     QMenu* popret = m_popup->addMenu(QStringLiteral("Reports"));
     popret->setObjectName(QStringLiteral("popret"));
@@ -355,7 +395,9 @@ void frmprincipal::exibirvisao(int visao)
         m_acoesvisao[v]->setChecked(v == visao);
     }
     configuracoes::gravar(secaovisao, chavevisao, QLatin1String(visoes::de(visao).gravado));
-    m_estatus->setText(visoes::estatus(visao, relogio::hoje()));
+    m_estatusvisao = visoes::estatus(visao, relogio::hoje());
+    if (m_barrabusca->isHidden())
+        m_estatus->setText(m_estatusvisao);
     carregarlista();
 }
 
@@ -371,8 +413,16 @@ void frmprincipal::carregarlista()
     // Taken before the rows are read: a save by someone else from here on shows as a change at the next
     // activation, at worst one reload too many.
     m_versaolista = versaobanco::atual();
+    const bool filtrada = !m_barrabusca->isHidden();
     try {
-        visoes::abrir(v, hoje);
+        if (filtrada) {
+            m_totalvisao = visoes::contar(v, hoje);
+            visoes::abrir(v, hoje, m_textobusca->text());
+            m_achados = modgeral::registros->RecordCount();
+            m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
+        } else {
+            visoes::abrir(v, hoje);
+        }
 
         conjuntoregistros& r = *modgeral::registros;
         const int id = r.indice(QStringLiteral("id"));
@@ -406,6 +456,38 @@ void frmprincipal::carregarlista()
     }
     modelo->concluircarga();
     m_barra->hide();
+}
+
+QString frmprincipal::descricaolista() const
+{
+    if (m_barrabusca->isHidden())
+        return m_estatus->text();
+    return m_estatusvisao + QStringLiteral(" - filtered by \"") + m_textobusca->text() +
+           QStringLiteral("\": %1 of %2 reminders").arg(m_achados).arg(m_totalvisao);
+}
+
+void frmprincipal::abrirbusca()
+{
+    if (m_barrabusca->isHidden()) {
+        m_estatusvisao = m_estatus->text();
+        m_barrabusca->show();
+        m_lista->setGeometry(0, px(915) + alturabusca, px(8175), px(4935) - alturabusca);
+        carregarlista();
+    }
+    m_textobusca->setFocus();
+    m_textobusca->selectAll();
+}
+
+void frmprincipal::fecharbusca()
+{
+    if (m_barrabusca->isHidden())
+        return;
+    m_esperabusca->stop();
+    m_barrabusca->hide();
+    m_lista->setGeometry(0, px(915), px(8175), px(4935));
+    m_estatus->setText(m_estatusvisao);
+    carregarlista();
+    m_lista->setFocus();
 }
 
 void frmprincipal::Toolbar_ButtonClick(const QString& chave)

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 
 class QLabel;
+class QLineEdit;
+class QTimer;
 class QMenu;
 class QProgressBar;
 class QToolBar;
@@ -27,6 +29,11 @@ public:
 
     QWidget* janela() override { return this; }
     void carregarlista() override;
+    QString descricaolista() const override;
+    // The find bar: opened by the Find command, it filters the view's rows to those holding its text.
+    void abrirbusca();
+    void fecharbusca();
+    QLineEdit* txtbusca() const { return m_textobusca; }
     // Applies the stored font and colours to the list and paints its row stripes.
     void CarregarConfigSoft();
     // Runs the command of a toolbar button by its key; an unknown key does nothing.
@@ -59,6 +66,14 @@ private:
     QList<QAction*> m_acoesvisao;
     QWindow* m_ultimaativa = nullptr;
     bool m_jaativada = false;
+    QWidget* m_barrabusca = nullptr;
+    QLineEdit* m_textobusca = nullptr;
+    QTimer* m_esperabusca = nullptr;
+    // The status label's text for the view, which the label shows again when the find bar closes.
+    QString m_estatusvisao;
+    // What the filtered list holds, for the reports: found and the view's whole.
+    qint64 m_achados = 0;
+    qint64 m_totalvisao = 0;
     // The reminder file as the list last read it.
     versaobanco m_versaolista;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lista/visoes.h"
 
+#include "store/busca.h"
 #include "store/datas.h"
 #include "store/lembretes.h"
 
@@ -85,6 +86,21 @@ void abrir(int v, const QDate& dia)
         lembretes::abrirdia(primeirodia(v, dia));
     else
         lembretes::abririntervalo(primeirodia(v, dia), ultimodia(v, dia));
+}
+
+void abrir(int v, const QDate& dia, const QString& texto)
+{
+    if (v < 0 || v >= quantidade || v == todos)
+        busca::abrir(texto, QDate(), QDate(), false);
+    else
+        busca::abrir(texto, primeirodia(v, dia), ultimodia(v, dia), false);
+}
+
+qint64 contar(int v, const QDate& dia)
+{
+    if (v < 0 || v >= quantidade || v == todos)
+        return busca::contar(QDate(), QDate());
+    return busca::contar(primeirodia(v, dia), ultimodia(v, dia));
 }
 
 } // namespace visoes

@@ -36,5 +36,9 @@ QDate ultimodia(int v, const QDate& dia);
 // taken against dia. Any other value than the five (a setting edited from outside) shows every reminder.
 // Throws falhabanco.
 void abrir(int v, const QDate& dia);
+// The same, only the rows whose heading or description holds texto (see busca).
+void abrir(int v, const QDate& dia, const QString& texto);
+// How many rows the view holds.
+qint64 contar(int v, const QDate& dia);
 
 } // namespace visoes

@@ -140,7 +140,7 @@ void salvar(janelaprincipal& principal, formato tipo)
     bool salvo = false;
     QString motivo;
     if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QString estatus = principal.lblestatus()->text();
+        const QString estatus = principal.descricaolista();
         const fontelista& lista = *principal.lstlista()->modelo();
         bool completo = escrevertudo(arquivo, html ? aberturahtml(estatus) : aberturatexto(estatus));
         relatorio->definirsaida(&arquivo);
@@ -240,7 +240,7 @@ bool imprimirlista(QPrinter& impressora, janelaprincipal& principal)
     };
 
     f.tamanho(13);
-    if (!f.linha() || !f.linha(QStringLiteral("System of Quopla")) || !f.linha(principal.lblestatus()->text()) ||
+    if (!f.linha() || !f.linha(QStringLiteral("System of Quopla")) || !f.linha(principal.descricaolista()) ||
         !f.linha(QString(87, QLatin1Char('_'))) || !f.linha())
         return falhou();
 
