@@ -7,7 +7,7 @@ _quopla()
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local comandos="list add edit remove export import notify where help"
+    local comandos="list search add edit remove export import notify where help"
     local visoes="todos hoje amanha 7dias 15dias all today tomorrow week fortnight"
     COMPREPLY=()
 
@@ -55,6 +55,7 @@ _quopla()
             opcoes="--json --from --to --days"
             ((argumentos == 0)) && palavras=$visoes
             ;;
+        search) opcoes="--json" ;;
         edit) opcoes="--date --heading --description" ;;
         notify) opcoes="--autostart" ;;
         export | import) ((argumentos == 0)) && arquivos=sim ;;

@@ -315,10 +315,9 @@ void frmprincipal::montarmenus()
         m_acoesvisao.append(
             item(exibir, visoes::de(v).menu, QLatin1String(visoes::de(v).legenda), [this, v] { exibirvisao(v); }));
     }
+    // The key is the window's own shortcut, shown beside the item, so that it works with the menus closed.
+    item(exibir, "mnubusca", QStringLiteral("&Find...\tCtrl+F"), [this] { abrirbusca(); });
     separador(exibir, "gdsf4");
-    item(exibir, "mnubusca", QStringLiteral("&Find..."), [this] {
-        abrirbusca();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     item(exibir, "mnupreferencias", QStringLiteral("Preferences"), [] { comandospreferencias::mostrar(); });
 
     QMenu* relatorios = menu("murelatorios", QStringLiteral("Reports"));
@@ -344,7 +343,7 @@ void frmprincipal::montarmenus()
     item(m_popup, "popnovo", QStringLiteral("&New reminder"), novo);
     item(m_popup, "popeditar", QStringLiteral("&Edit reminder"), editar);
     item(m_popup, "popremover", QStringLiteral("&Remove reminder"), remover);
-    item(m_popup, "popbusca", QStringLiteral("&Find..."), [this] { abrirbusca(); });
+    item(m_popup, "popbusca", QStringLiteral("&Find...\tCtrl+F"), [this] { abrirbusca(); });
     separador(m_popup, "popsp1");
     QMenu* popret = m_popup->addMenu(QStringLiteral("Reports"));
     popret->setObjectName(QStringLiteral("popret"));
@@ -360,6 +359,9 @@ void frmprincipal::montarmenus()
     for (const char* nome : {"mnunovo", "mnueditar", "mnuremover", "mnusair", "mnusoftware", "mnusite", "mnusalvahtml",
                              "mnusalvatxt", "mnuimprimir"})
         findChild<QAction*>(QLatin1String(nome), Qt::FindDirectChildrenOnly)->setIcon(icone(QLatin1String(nome)));
+
+    auto* ctrlf = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(ctrlf, &QShortcut::activated, this, &frmprincipal::abrirbusca);
 
     // F10 also opens the menu bar from the keyboard, at its first menu.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);

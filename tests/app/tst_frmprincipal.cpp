@@ -153,6 +153,7 @@ void tst_frmprincipal::menus_data()
                                          "mnuamanha=But reminders of tomorrow",
                                          "mnu7dias=But reminders of up to 7 days",
                                          "mnu15dias=But reminders of up to 15 days",
+                                         "mnubusca=&Find...\tCtrl+F",
                                          "gdsf4=-",
                                          "mnupreferencias=Preferences"};
     QTest::newRow("reports") << "Reports"
@@ -166,6 +167,7 @@ void tst_frmprincipal::menus_data()
                            << QStringList{"popnovo=&New reminder",
                                           "popeditar=&Edit reminder",
                                           "popremover=&Remove reminder",
+                                          "popbusca=&Find...\tCtrl+F",
                                           "popsp1=-",
                                           "popret=Reports",
                                           "popsp3=-",
@@ -345,7 +347,7 @@ void tst_frmprincipal::marcasdoexibir()
             marcados.append(item.text);
         }
     }
-    QCOMPARE(desenhados.size(), 6);
+    QCOMPARE(desenhados.size(), 7); // the five views, Find and Preferences
     QCOMPARE(marcados, marcado.isEmpty() ? QStringList() : QStringList{marcado});
 }
 

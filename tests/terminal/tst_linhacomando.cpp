@@ -195,8 +195,8 @@ private slots:
         QTest::addColumn<QStringList>("palavras"); // the last one is under the cursor
         QTest::addColumn<QStringList>("respostas");
         QTest::newRow("commands") << QStringList{"quopla", ""}
-                                  << QStringList{"list",   "add",    "edit",  "remove", "export",
-                                                 "import", "notify", "where", "help"};
+                                  << QStringList{"list",   "search", "add",    "edit",  "remove",
+                                                 "export", "import", "notify", "where", "help"};
         QTest::newRow("a command begun") << QStringList{"quopla", "ex"} << QStringList{"export"};
         QTest::newRow("after --file") << QStringList{"quopla", "--file", "x.mdb", "re"} << QStringList{"remove"};
         QTest::newRow("options") << QStringList{"quopla", "-"} << QStringList{"--file", "--help", "--version"};
