@@ -53,13 +53,7 @@ constexpr const char* indexarpendentes[] = {
 
 bool instalado = false; // the current connection's file has the index and its triggers
 bool emuso = false;     // and it was found whole and current at the open
-// Files whose index matched the table in this process, and files whose index failed a search, by absolute path:
-// the first are not counted again, the second are built anew at their next open that can write.
-QSet<QString>& conferidos()
-{
-    static QSet<QString> c;
-    return c;
-}
+// Files whose index failed a search in this process, by absolute path: built anew at their next open that can write.
 QSet<QString>& suspeitos()
 {
     static QSet<QString> s;
@@ -296,12 +290,10 @@ void preparar(QSqlDatabase& banco)
 
     instalado = temindice(banco);
     if ((!instalado || suspeitos().contains(nome)) && gravavel) {
-        conferidos().remove(nome);
         instalado = construir(banco);
         if (!instalado)
             return;
         suspeitos().remove(nome);
-        conferidos().insert(nome);
     }
     if (!instalado || suspeitos().contains(nome))
         return;
@@ -316,14 +308,10 @@ void preparar(QSqlDatabase& banco)
             return;
         }
     }
-    if (!conferidos().contains(nome)) {
-        if (!inteiro(banco)) {
-            // Counted wrong: rebuilt now when the file can be written, and left unused otherwise.
-            if (!gravavel || !construir(banco))
-                return;
-        }
-        conferidos().insert(nome);
-    }
+    // Checked at every open, since another tool may have written the index itself: counted wrong, it is built anew
+    // when the file can be written and left unused otherwise.
+    if (!inteiro(banco) && (!gravavel || !construir(banco)))
+        return;
     ::emuso = true;
 }
 
