@@ -212,16 +212,22 @@ QString consultaindice(const QString& texto)
     return termos.join(QStringLiteral(" AND "));
 }
 
-// Reads the rows of the index a search will read, outside the store's failures: damage met here is the index's,
-// and must not mark the reminder file itself as damaged.
-bool legivel(const QString& consulta)
+QString descricaoerro(const QSqlError& e)
 {
-    QSqlQuery q(modgeral::conexao());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT count(*) FROM lembrete_busca WHERE lembrete_busca MATCH ?")))
-        return false;
-    q.addBindValue(consulta);
-    return q.exec() && q.next();
+    const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return t.isEmpty() ? QStringLiteral("unknown database error") : t;
+}
+
+// Puts the keys a query yields into temp.busca_achados; empty on success, otherwise the engine's text, read outside
+// the store's failures: damage met in the index must not mark the reminder file itself as damaged.
+QString preencher(QSqlDatabase& banco, const QString& consulta, const QVariantList& valores)
+{
+    QSqlQuery q(banco);
+    if (!q.prepare(QStringLiteral("INSERT INTO temp.busca_achados ") + consulta))
+        return descricaoerro(q.lastError());
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    return q.exec() ? QString() : descricaoerro(q.lastError());
 }
 
 qsizetype pontos(const QString& t)
@@ -285,6 +291,8 @@ void preparar(QSqlDatabase& banco)
         sqlite3_create_function_v2(h, "quopla_contem", 4, sinais, nullptr, funcaocontem, nullptr, nullptr, nullptr) !=
             SQLITE_OK)
         return;
+    // The keys a search gathers stay in memory, never in a file beside the reminders.
+    executar(banco, "PRAGMA temp_store = MEMORY");
     const bool gravavel = sqlite3_db_readonly(h, "main") == 0;
     const QString nome = arquivo(banco);
 
@@ -349,37 +357,66 @@ bool emuso()
 
 void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comdescricao)
 {
+    QSqlDatabase banco = modgeral::conexao();
+    if (!banco.isOpen())
+        throw falhabanco(QStringLiteral("the database is not open"));
+    // The keys found are gathered once, so that the count and the rows do not each run the search.
+    {
+        QSqlQuery q(banco);
+        if (!q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS busca_achados (chave INTEGER PRIMARY KEY)")) ||
+            !q.exec(QStringLiteral("DELETE FROM temp.busca_achados")))
+            throw falhabanco(descricaoerro(q.lastError()));
+    }
     const bool comacento = temacento(texto);
-    const QString agulha = comacento ? dobrado(texto) : semacentos(texto);
-    const QString chave = semacentos(texto);
+    const QString semacento = semacentos(texto);
+    QString erro;
+    if (texto.isEmpty()) {
+        erro = preencher(banco, QStringLiteral("SELECT rowid FROM lembrete"), {});
+    } else if (::emuso) {
+        // The index holds the texts folded and without accents, checked against the table at this open: for a text
+        // typed without accents it answers alone; with accents, the table's own texts settle it.
+        QString sql = QStringLiteral("SELECT lembrete_busca.rowid FROM lembrete_busca");
+        QVariantList v;
+        if (comacento)
+            sql += QStringLiteral(" JOIN lembrete l ON l.rowid = lembrete_busca.rowid");
+        sql += QStringLiteral(" WHERE ");
+        if (pontos(semacento) >= 3) {
+            sql += QStringLiteral("lembrete_busca MATCH ? AND ");
+            v << consultaindice(semacento);
+        }
+        sql += QStringLiteral("(instr(lembrete_busca.titulo, ?) > 0 OR instr(lembrete_busca.descricao, ?) > 0)");
+        v << semacento << semacento;
+        if (comacento) {
+            sql += QStringLiteral(" AND quopla_contem(l.titulo, l.descricao, ?, 0)");
+            v << dobrado(texto);
+        }
+        erro = preencher(banco, sql, v);
+        if (!erro.isEmpty()) {
+            // An index that cannot be read is never the reason a search fails: the table answers alone, and the
+            // index is built anew at the next open that can write.
+            suspeitos().insert(arquivo(banco));
+            ::emuso = false;
+            abrir(texto, primeiro, ultimo, comdescricao);
+            return;
+        }
+    } else {
+        erro =
+            preencher(banco, QStringLiteral("SELECT rowid FROM lembrete WHERE quopla_contem(titulo, descricao, ?, ?)"),
+                      {comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
+    }
+    if (!erro.isEmpty())
+        throw falhabanco(erro);
+
     QVariantList valores;
     const QString dias = condicaodias(primeiro, ultimo, valores);
-    const int proximo = int(valores.size()) + 1;
-    QString onde = QStringLiteral(" FROM lembrete WHERE quopla_contem(titulo, descricao, ?%1, %2)")
-                       .arg(proximo)
-                       .arg(comacento ? 0 : 1) +
-                   dias;
-    valores << agulha;
-    const bool porindice = ::emuso && pontos(chave) >= 3;
-    if (porindice) {
-        onde += QStringLiteral(" AND rowid IN (SELECT rowid FROM lembrete_busca WHERE lembrete_busca MATCH ?%1)")
-                    .arg(proximo + 1);
-        valores << consultaindice(chave);
-    }
-    if (porindice && !legivel(valores.last().toString())) {
-        // An index that cannot be read is never the reason a search fails: the table answers alone, and the
-        // index is built anew at the next open that can write.
-        suspeitos().insert(arquivo(modgeral::conexao()));
-        ::emuso = false;
-        abrir(texto, primeiro, ultimo, comdescricao);
-        return;
-    }
+    const QString onde = QStringLiteral(" FROM lembrete WHERE rowid IN (SELECT chave FROM temp.busca_achados)") + dias;
     const QString campos = comdescricao ? QStringLiteral("SELECT rowid AS id, data AS Data, titulo, descricao")
                                         : QStringLiteral("SELECT rowid AS id, data AS Data, titulo");
+    const QString contagem = dias.isEmpty() ? QStringLiteral("SELECT count(*) FROM temp.busca_achados")
+                                            : QStringLiteral("SELECT count(*)") + onde;
     modgeral::registros.reset();
-    modgeral::registros =
-        std::make_unique<conjuntoregistros>(modgeral::conexao(), QStringLiteral("SELECT count(*)") + onde,
-                                            campos + onde + QStringLiteral(" ORDER BY rowid"), valores);
+    modgeral::registros = std::make_unique<conjuntoregistros>(
+        banco, contagem, campos + onde + QStringLiteral(" ORDER BY rowid"), valores);
 }
 
 qint64 contar(const QDate& primeiro, const QDate& ultimo)
