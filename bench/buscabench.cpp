@@ -237,7 +237,9 @@ int main(int argc, char* argv[])
     if (!copiar(com, comcopia) || !copiar(sem, sem + QStringLiteral(".escrita")))
         return 1;
     const custos ccom = medircustos(comcopia, repeticoes, nimportacao);
+    busca::definirindice(false);
     const custos csem = medircustos(sem + QStringLiteral(".escrita"), repeticoes, nimportacao);
+    busca::definirindice(true);
     const QString piso = QStringLiteral("the same without the index");
     tabela.append({n, QStringLiteral("open (conectarbanco)"), 0, ccom.abertura, csem.abertura, piso, 0});
     tabela.append({n, QStringLiteral("add, one transaction"), 1, ccom.adicao, csem.adicao, piso, 0});

@@ -51,6 +51,7 @@ constexpr const char* indexarpendentes[] = {
     "DELETE FROM lembrete_busca_pendente",
 };
 
+bool ligado = true;
 bool instalado = false; // the current connection's file has the index and its triggers
 bool emuso = false;     // and it was found whole and current at the open
 // Files whose index failed a search in this process, by absolute path: built anew at their next open that can write.
@@ -293,6 +294,8 @@ void preparar(QSqlDatabase& banco)
         return;
     // The keys a search gathers stay in memory, never in a file beside the reminders.
     executar(banco, "PRAGMA temp_store = MEMORY");
+    if (!ligado)
+        return;
     const bool gravavel = sqlite3_db_readonly(h, "main") == 0;
     const QString nome = arquivo(banco);
 
@@ -321,6 +324,11 @@ void preparar(QSqlDatabase& banco)
     if (!inteiro(banco) && (!gravavel || !construir(banco)))
         return;
     ::emuso = true;
+}
+
+void definirindice(bool l)
+{
+    ligado = l;
 }
 
 void atualizar(QSqlDatabase& banco)

@@ -28,6 +28,10 @@ bool encontra(const QString& titulo, const QString& descricao, const QString& te
 // searches may use it. Never fails: without the index a search reads every row.
 void preparar(QSqlDatabase& banco);
 
+// Off, opens neither build nor use the index and writes leave it alone (the recorded changes wait): what the
+// benchmark sets the index's costs against. On by default.
+void definirindice(bool ligado);
+
 // Indexes the changes recorded in the current transaction; every write of the store runs it before it commits. A
 // failure leaves the changes recorded, for the next open, and the write goes on.
 void atualizar(QSqlDatabase& banco);
