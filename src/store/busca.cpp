@@ -15,11 +15,11 @@
 
 namespace {
 
-// The index and what keeps it current. detail=none keeps only which rows hold each trigram, the smallest index
-// there is; it cannot match a phrase, so a search asks for rows holding all of a text's trigrams and the table's
-// texts settle the rest. The texts are indexed already folded, so the tokenizer folds nothing itself.
+// The index and what keeps it current. The texts are indexed already folded, so the tokenizer folds nothing itself;
+// with the trigrams' positions kept, a text of three characters or more is one phrase of them, which finds exactly
+// the rows holding it.
 constexpr const char* criartabela = "CREATE VIRTUAL TABLE lembrete_busca USING fts5(titulo, descricao, "
-                                    "tokenize = 'trigram case_sensitive 1', detail = none)";
+                                    "tokenize = 'trigram case_sensitive 1')";
 // The rows changed since they were indexed, and how many reminders the table holds, both kept by plain SQL so
 // that any tool's writes keep them.
 constexpr const char* criarpendentes = "CREATE TABLE lembrete_busca_pendente (chave INTEGER PRIMARY KEY)";
@@ -196,21 +196,11 @@ bool pendentes(QSqlDatabase& banco, bool& ha)
     return true;
 }
 
-// Up to one trigram in three, and the last: a row holding all of them is a candidate, which the check against
-// the table then confirms or not.
+// The text as one phrase of the index's query language.
 QString consultaindice(const QString& texto)
 {
-    const QList<uint> pontos = texto.toUcs4();
-    QStringList termos;
-    const auto termo = [&](qsizetype i) {
-        QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(pontos.constData() + i), 3);
-        termos << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    };
-    for (qsizetype i = 0; i + 3 <= pontos.size(); i += 3)
-        termo(i);
-    if (pontos.size() % 3 != 0)
-        termo(pontos.size() - 3);
-    return termos.join(QStringLiteral(" AND "));
+    QString t = texto;
+    return QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 QString descricaoerro(const QSqlError& e)
