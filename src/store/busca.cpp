@@ -176,15 +176,19 @@ bool inteiro(QSqlDatabase& banco)
            q.next() && q.value(0).toInt() == 1;
 }
 
+// Whether the file holds the index and its triggers, the index as this version of the program makes it.
 bool temindice(QSqlDatabase& banco)
 {
     QSqlQuery q(banco);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('lembrete_busca', "
-                               "'lembrete_busca_pendente', 'lembrete_busca_estado', 'lembrete_busca_insercao', "
-                               "'lembrete_busca_alteracao', 'lembrete_busca_remocao')")) ||
-        !q.next())
+    if (!q.prepare(QStringLiteral("SELECT count(*), sum(name = 'lembrete_busca' AND sql IS ?) FROM sqlite_master "
+                                  "WHERE name IN ('lembrete_busca', 'lembrete_busca_pendente', "
+                                  "'lembrete_busca_estado', 'lembrete_busca_insercao', 'lembrete_busca_alteracao', "
+                                  "'lembrete_busca_remocao')")))
         return false;
-    return q.value(0).toInt() == int(std::size(nomes));
+    q.addBindValue(QLatin1String(criartabela));
+    if (!q.exec() || !q.next())
+        return false;
+    return q.value(0).toInt() == int(std::size(nomes)) && q.value(1).toInt() == 1;
 }
 
 bool pendentes(QSqlDatabase& banco, bool& ha)
@@ -394,6 +398,8 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
             // index is built anew at the next open that can write.
             suspeitos().insert(arquivo(banco));
             ::emuso = false;
+            // And so for the next process too: a count that no longer matches has the next open rebuild it.
+            executar(banco, "DELETE FROM lembrete_busca_estado");
             abrir(texto, primeiro, ultimo, comdescricao);
             return;
         }

@@ -223,6 +223,10 @@ void tst_busca::indicedanificado_data()
         << "INSERT INTO lembrete_busca (rowid, titulo, descricao) VALUES (99, 'cafe', '')";
     QTest::newRow("its triggers dropped") << "DROP TRIGGER lembrete_busca_insercao";
     QTest::newRow("its table dropped") << "DROP TABLE lembrete_busca";
+    QTest::newRow("made in another form")
+        << "DROP TABLE lembrete_busca; CREATE VIRTUAL TABLE lembrete_busca USING fts5(titulo, descricao, "
+           "tokenize = 'trigram', detail = none); INSERT INTO lembrete_busca (rowid, titulo, descricao) "
+           "SELECT rowid, titulo, descricao FROM lembrete";
 }
 
 // An index in any state is never trusted over the table: the search answers what the table holds, the file is
