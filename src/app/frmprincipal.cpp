@@ -417,10 +417,14 @@ void frmprincipal::carregarlista()
     m_versaolista = versaobanco::atual();
     const bool filtrada = !m_barrabusca->isHidden();
     try {
-        if (filtrada) {
+        if (filtrada && !m_textobusca->text().isEmpty()) {
             m_totalvisao = visoes::contar(v, hoje);
             visoes::abrir(v, hoje, m_textobusca->text());
             m_achados = modgeral::registros->RecordCount();
+            m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
+        } else if (filtrada) {
+            visoes::abrir(v, hoje);
+            m_achados = m_totalvisao = modgeral::registros->RecordCount();
             m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
         } else {
             visoes::abrir(v, hoje);
@@ -474,7 +478,13 @@ void frmprincipal::abrirbusca()
         m_estatusvisao = m_estatus->text();
         m_barrabusca->show();
         m_lista->setGeometry(0, px(915) + alturabusca, px(8175), px(4935) - alturabusca);
-        carregarlista();
+        // With no text the list already shows what the bar would: no need to read it again.
+        if (m_textobusca->text().isEmpty()) {
+            m_achados = m_totalvisao = m_lista->modelo()->rowCount();
+            m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
+        } else {
+            carregarlista();
+        }
     }
     m_textobusca->setFocus();
     m_textobusca->selectAll();
@@ -488,7 +498,8 @@ void frmprincipal::fecharbusca()
     m_barrabusca->hide();
     m_lista->setGeometry(0, px(915), px(8175), px(4935));
     m_estatus->setText(m_estatusvisao);
-    carregarlista();
+    if (!m_textobusca->text().isEmpty())
+        carregarlista();
     m_lista->setFocus();
 }
 
