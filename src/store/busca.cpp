@@ -377,19 +377,21 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
     } else if (::emuso) {
         // The index holds the texts folded and without accents, checked against the table at this open: for a text
         // typed without accents it answers alone; with accents, the table's own texts settle it.
-        QString sql = QStringLiteral("SELECT lembrete_busca.rowid FROM lembrete_busca");
+        // Three characters or more are one exact phrase of trigrams; fewer are looked for in the index's own copy
+        // of the folded texts, read straight as a table (the full-text table would fetch it row by row).
+        QString sql;
         QVariantList v;
-        if (comacento)
-            sql += QStringLiteral(" JOIN lembrete l ON l.rowid = lembrete_busca.rowid");
-        sql += QStringLiteral(" WHERE ");
         if (pontos(semacento) >= 3) {
-            sql += QStringLiteral("lembrete_busca MATCH ? AND ");
+            sql = QStringLiteral("SELECT b.rowid AS chave FROM lembrete_busca b WHERE lembrete_busca MATCH ?");
             v << consultaindice(semacento);
+        } else {
+            sql = QStringLiteral("SELECT b.id AS chave FROM lembrete_busca_content b WHERE instr(b.c0, ?) > 0 OR "
+                                 "instr(b.c1, ?) > 0");
+            v << semacento << semacento;
         }
-        sql += QStringLiteral("(instr(lembrete_busca.titulo, ?) > 0 OR instr(lembrete_busca.descricao, ?) > 0)");
-        v << semacento << semacento;
         if (comacento) {
-            sql += QStringLiteral(" AND quopla_contem(l.titulo, l.descricao, ?, 0)");
+            sql = QStringLiteral("SELECT l.rowid FROM lembrete l WHERE l.rowid IN (") + sql +
+                  QStringLiteral(") AND quopla_contem(l.titulo, l.descricao, ?, 0)");
             v << dobrado(texto);
         }
         erro = preencher(banco, sql, v);

@@ -148,6 +148,7 @@ void tst_busca::textos()
     preencher();
     QVERIFY(busca::emuso());
     QCOMPARE(achados(texto), esperado);
+    QVERIFY2(busca::emuso(), "the index failed the search");
 
     // Without the index: the file locked by another writer, so that it cannot be built at the open.
     modgeral::liberar();
