@@ -22,7 +22,12 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <libical/ical.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
@@ -41,7 +46,8 @@ void dizer(const QString& t)
 struct opcoes {
     QString base;
     qint64 nlista = 1000000;
-    qint64 ncalendario = 100000;
+    // As many events as the calendar whose whole-file import crashed under 600 MB; these reminders make 84 MB.
+    qint64 ncalendario = 265000;
     int repeticoes = 5;
     quint64 semente = sementepadrao;
 };
@@ -87,14 +93,7 @@ public:
                QByteArray* saida = nullptr) const
     {
         QProcess p;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            ambiente.remove(QLatin1String(v));
-        ambiente.insert(QStringLiteral("HOME"), m_raiz);
-        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados);
-        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), m_raiz + QStringLiteral("/config"));
-        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_raiz + QStringLiteral("/run"));
-        p.setProcessEnvironment(ambiente);
+        p.setProcessEnvironment(ambiente(dados));
         if (!saida)
             p.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer t;
@@ -113,9 +112,43 @@ public:
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
+    // The same for the program itself, with the most memory it held resident at once, as the kernel counts it
+    // for the process. It is started by a small process of its own (this program, with --medir-processo): a
+    // process started straight from this one, which holds the parsed calendar, would inherit its count.
+    bool rodarmedindo(const QStringList& argumentos, const QString& dados, double& ms, double& picomb) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(ambiente(dados));
+        p.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--medir-processo"), m_programa} + argumentos);
+        if (!p.waitForFinished(900000))
+            p.kill();
+        const QList<QByteArray> campos = p.readAllStandardOutput().trimmed().split(' ');
+        const QByteArray erros = p.readAllStandardError().trimmed();
+        if (!erros.isEmpty())
+            dizer(QStringLiteral("  quopla said: %1").arg(QString::fromLocal8Bit(erros).left(400)));
+        if (campos.size() != 2)
+            return false;
+        ms = campos[0].toDouble();
+        picomb = campos[1].toDouble() / 1024.0; // the kernel counts it in KiB
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
     QString raiz() const { return m_raiz; }
 
 private:
+    QProcessEnvironment ambiente(const QString& dados) const
+    {
+        QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            a.remove(QLatin1String(v));
+        a.insert(QStringLiteral("HOME"), m_raiz);
+        a.insert(QStringLiteral("XDG_DATA_HOME"), dados);
+        a.insert(QStringLiteral("XDG_CONFIG_HOME"), m_raiz + QStringLiteral("/config"));
+        a.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_raiz + QStringLiteral("/run"));
+        return a;
+    }
+
     QString m_raiz;
     QString m_programa;
 };
@@ -222,9 +255,19 @@ private:
     void medircalendario(const QString& pasta);
     void imprimir() const;
 
+    // The most memory a whole run held resident, against the most it may.
+    struct memoria {
+        qint64 n;
+        QString passo;
+        qint64 bytes; // of the calendar file
+        double mb;
+        double meta; // 0: none
+    };
+
     opcoes m_o;
     instalacao m_inst;
     QList<medicao> m_tabela;
+    QList<memoria> m_memoria;
 };
 
 void bancada::medirlista(const QString& pasta)
@@ -348,8 +391,9 @@ void bancada::medircalendario(const QString& pasta)
     f.close();
     const QList<eventolido> eventos = lereventos(texto);
 
-    QList<double> exportar, escrever, importar, reimportar, ler, inserir;
+    QList<double> exportar, escrever, importar, reimportar, ler, inserir, memoriaimportar, memoriareimportar;
     double ms = 0;
+    double mb = 0;
     for (int i = 0; i < m_o.repeticoes; ++i) {
         QFile::remove(ics);
         if (m_inst.rodar(QString(), {QStringLiteral("export"), ics}, dados, ms))
@@ -361,10 +405,14 @@ void bancada::medircalendario(const QString& pasta)
         QDir(nova).removeRecursively();
         QDir().mkpath(nova);
         const QString dadosnova = m_inst.dados(nova, QStringLiteral("importacao"));
-        if (m_inst.rodar(QString(), {QStringLiteral("import"), ics}, dadosnova, ms))
+        if (m_inst.rodarmedindo({QStringLiteral("import"), ics}, dadosnova, ms, mb)) {
             importar.append(ms);
-        if (m_inst.rodar(QString(), {QStringLiteral("import"), ics}, dadosnova, ms))
+            memoriaimportar.append(mb);
+        }
+        if (m_inst.rodarmedindo({QStringLiteral("import"), ics}, dadosnova, ms, mb)) {
             reimportar.append(ms);
+            memoriareimportar.append(mb);
+        }
         ler.append(cronometrar([&] {
             icalcomponent* c = icalparser_parse_string(texto.constData());
             icalcomponent_free(c);
@@ -389,6 +437,10 @@ void bancada::medircalendario(const QString& pasta)
                      2.0});
     m_tabela.append({n, QStringLiteral("quopla import again (all already present), whole process"), eventos.size(),
                      mediana(reimportar), pisoimportar, QStringLiteral("the same floor"), 0});
+    m_memoria.append(
+        {n, QStringLiteral("quopla import into an empty store"), texto.size(), mediana(memoriaimportar), 100});
+    m_memoria.append(
+        {n, QStringLiteral("quopla import again (all already present)"), texto.size(), mediana(memoriareimportar), 0});
 }
 
 void bancada::imprimir() const
@@ -398,6 +450,12 @@ void bancada::imprimir() const
                 qPrintable(QDate::currentDate().toString(Qt::ISODate)));
     imprimircarga();
     imprimirtabela(m_tabela);
+    std::printf(
+        "\n| N | file MB | step | peak resident MB (median) | target | result |\n|---:|---:|---|---:|---:|---|\n");
+    for (const memoria& m : m_memoria)
+        std::printf("| %lld | %.1f | %s | %.1f | %s | %s |\n", static_cast<long long>(m.n), double(m.bytes) / 1e6,
+                    qPrintable(m.passo), m.mb, m.meta > 0 ? qPrintable(QStringLiteral("<= %1").arg(m.meta)) : "-",
+                    m.meta > 0 ? (m.mb <= m.meta ? "PASS" : "FALLS SHORT") : "");
     std::fflush(stdout);
 }
 
@@ -424,8 +482,30 @@ int bancada::executar()
 
 } // namespace
 
+// Runs the program and arguments given, its output discarded, and prints the milliseconds it took and the most
+// memory it held resident, in KiB. Started small, before any Qt, so that its child's count is its own.
+int medirprocesso(char** argv)
+{
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    const bool iniciado = posix_spawn(&pid, argv[0], &acoes, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&acoes);
+    int estado = 0;
+    rusage uso{};
+    if (!iniciado || ::wait4(pid, &estado, 0, &uso) != pid)
+        return 1;
+    std::printf("%.3f %ld\n", double(t.nsecsElapsed()) / 1e6, uso.ru_maxrss);
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? 0 : 1;
+}
+
 int main(int argc, char* argv[])
 {
+    if (argc > 2 && std::strcmp(argv[1], "--medir-processo") == 0)
+        return medirprocesso(argv + 2);
     QCoreApplication aplicacao(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quopla"));
     QCoreApplication::setApplicationName(QStringLiteral("Quopla"));

@@ -22,18 +22,20 @@ struct veredicto {
     QStringList curtos; // the kinds of target that fall short, in the table's order
 };
 
-// The kind of target a timed line belongs to: a list load, the start-up or a report, whatever its size or view.
+// The kind of target a timed line belongs to, whatever its size, view or text: the summary has one line a kind.
 inline QString tipoalvo(const medicao& m)
 {
-    if (m.passo.startsWith(QLatin1String("carregarlista todos")))
+    const QString passo = m.passo.trimmed();
+    if (passo.startsWith(QLatin1String("carregarlista todos")))
         return QStringLiteral("loading the whole list");
-    if (m.passo.startsWith(QLatin1String("carregarlista")))
+    if (passo.startsWith(QLatin1String("carregarlista")))
         return QStringLiteral("loading a dated view");
-    if (m.passo.startsWith(QLatin1String("start-up")))
+    if (passo.startsWith(QLatin1String("start-up")) ||
+        passo.startsWith(QLatin1String("same, against the two reads start-up makes")))
         return QStringLiteral("start-up");
-    if (m.passo.contains(QLatin1String("report")))
-        return QStringLiteral("reports");
-    return m.passo.trimmed();
+    if (m.piso.startsWith(QLatin1String("the 1 s an opening may take")))
+        return QStringLiteral("opening a description in the editor");
+    return passo;
 }
 
 inline veredicto julgar(const QList<medicao>& tabela, const QList<verificacao>& verificacoes)

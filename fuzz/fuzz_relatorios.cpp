@@ -65,8 +65,7 @@ QByteArray exportar(const entrada& e, const fontelista& lista, bool html)
     c_relatorios r(&saida);
     r.Max_LetraForFields(e.maxletra);
     r.mLetraTXT(e.letra);
-    const bool escrito = html ? r.Exportar_listaparaHTML(lista, QString(), QString(), QString())
-                              : r.Exportar_listaparaTXT(QString(), lista, e.encabezado);
+    const bool escrito = html ? r.Exportar_listaparaHTML(lista) : r.Exportar_listaparaTXT(lista, e.encabezado);
     VERIFICAR(escrito == (lista.linhas() > 0));
     VERIFICAR(r.escritacompleta());
     return saida.data();
@@ -130,7 +129,7 @@ void compararbytes(const uint8_t* dados, size_t tamanho)
     }
     VERIFICAR(direta.linhas() == 1 && direta.chave(0) == 7);
     fontelista::celulautf8 a[3], b[3];
-    VERIFICAR(direta.lerlinhautf8(1, a) && decodificada.lerlinhautf8(1, b));
+    VERIFICAR(direta.lerlinhautf8(0, a) && decodificada.lerlinhautf8(0, b));
     for (int c = 0; c < 3; ++c) {
         VERIFICAR(direta.celula(0, c) == decodificada.celula(0, c));
         VERIFICAR(QByteArray(a[c].dados, a[c].bytes) == QByteArray(b[c].dados, b[c].bytes));

@@ -102,8 +102,9 @@ void remover(janelaprincipal& principal)
                                 QStringLiteral("?")) != mensagem::Resposta::Sim)
         return;
     try {
-        // Only the row the user picked, even when other reminders share its title.
-        lembretes::remover(chave);
+        // Only the row the user picked, even when other reminders share its title. In a transaction of its own,
+        // so that it waits its turn behind another program's save like the editor's saves do.
+        lembretes::numatransacao([chave] { lembretes::remover(chave); });
     } catch (const falhabanco& e) {
         erro(principal, e.descricao());
         return;

@@ -12,7 +12,7 @@ void fontelista::lerlinha(int linha, QString* destino) const
 {
     const int c = colunas();
     for (int j = 0; j < c; ++j)
-        destino[j] = j == 0 ? texto(linha) : subitem(linha, j);
+        destino[j] = celula(linha, j);
 }
 
 void fontelista::maiorescomprimentos(qsizetype* destino) const
@@ -21,7 +21,7 @@ void fontelista::maiorescomprimentos(qsizetype* destino) const
     std::vector<QString> rascunho(size_t(std::max(c, 1)));
     for (int j = 0; j < c; ++j)
         destino[j] = 0;
-    for (int r = 1; r <= linhas(); ++r) {
+    for (int r = 0; r < linhas(); ++r) {
         lerlinha(r, rascunho.data());
         for (int j = 0; j < c; ++j)
             destino[j] = std::max(destino[j], caracteres(rascunho[size_t(j)]));

@@ -2,21 +2,29 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
-// What the exporter and the printer read of a list: header texts and rows of cell texts, all counted from 1.
-// The main list and a plain in-memory table both offer it.
+// What the exporter and the printer read of a list: its header texts and rows of cell texts. A list counts its
+// rows and columns from 0, as the list model does; cabecalho, texto and subitem read them by the numbers the
+// reports use, counted from 1. The main list and a plain in-memory table both offer it.
 class fontelista {
 public:
+    explicit fontelista(const QStringList& cabecalhos = QStringList()) : m_cabecalhos(cabecalhos) {}
     virtual ~fontelista() = default;
 
-    virtual int colunas() const = 0;
-    virtual QString cabecalho(int coluna) const = 0;
+    // A column for each header.
+    int colunas() const { return int(m_cabecalhos.size()); }
     virtual int linhas() const = 0;
-    // The row's first cell.
-    virtual QString texto(int linha) const = 0;
-    // The cell of column j + 1; a cell never set reads as empty text.
-    virtual QString subitem(int linha, int j) const = 0;
+    // The cell of row linha and column coluna; a cell never set, or outside the list, reads as empty text.
+    virtual QString celula(int linha, int coluna) const = 0;
+
+    // The header of column coluna, counted from 1.
+    QString cabecalho(int coluna) const { return m_cabecalhos.value(coluna - 1); }
+    // The first cell of row linha, counted from 1.
+    QString texto(int linha) const { return celula(linha - 1, 0); }
+    // The cell of column j + 1 of row linha, counted from 1.
+    QString subitem(int linha, int j) const { return celula(linha - 1, j); }
 
     // Every cell of the row into destino[0 .. colunas() - 1]. A reader going through many rows keeps the same
     // texts from row to row, so a list that can write into their room spares an allocation per cell.
@@ -42,4 +50,11 @@ public:
 
     // Characters, not UTF-16 units: a character outside the basic plane counts once.
     static qsizetype caracteres(QStringView s);
+
+protected:
+    const QStringList& cabecalhos() const { return m_cabecalhos; }
+    void definircabecalhos(const QStringList& cabecalhos) { m_cabecalhos = cabecalhos; }
+
+private:
+    QStringList m_cabecalhos;
 };

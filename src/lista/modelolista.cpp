@@ -25,7 +25,7 @@ qsizetype tamanhocontagem(qint64 dias)
 } // namespace
 
 modelolista::modelolista(const QStringList& cabecalhos, QObject* parent)
-    : QAbstractTableModel(parent), m_cabecalhos(cabecalhos)
+    : QAbstractTableModel(parent), fontelista(cabecalhos)
 {
 }
 
@@ -139,12 +139,12 @@ qint64 modelolista::chave(int linha) const
 
 int modelolista::rowCount(const QModelIndex& pai) const
 {
-    return pai.isValid() ? 0 : int(m_linhas.size());
+    return pai.isValid() ? 0 : linhas();
 }
 
 int modelolista::columnCount(const QModelIndex& pai) const
 {
-    return pai.isValid() ? 0 : int(m_cabecalhos.size());
+    return pai.isValid() ? 0 : colunas();
 }
 
 QString modelolista::celula(int linha, int coluna) const
@@ -177,19 +177,9 @@ QVariant modelolista::data(const QModelIndex& indice, int papel) const
 
 QVariant modelolista::headerData(int secao, Qt::Orientation orientacao, int papel) const
 {
-    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < m_cabecalhos.size())
-        return m_cabecalhos[secao];
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < colunas())
+        return cabecalhos()[secao];
     return QAbstractTableModel::headerData(secao, orientacao, papel);
-}
-
-int modelolista::colunas() const
-{
-    return int(m_cabecalhos.size());
-}
-
-QString modelolista::cabecalho(int coluna) const
-{
-    return m_cabecalhos.value(coluna - 1);
 }
 
 int modelolista::linhas() const
@@ -197,31 +187,21 @@ int modelolista::linhas() const
     return int(m_linhas.size());
 }
 
-QString modelolista::texto(int linha) const
-{
-    return celula(linha - 1, 0);
-}
-
-QString modelolista::subitem(int linha, int j) const
-{
-    return celula(linha - 1, j);
-}
-
 void modelolista::lerlinha(int linha, QString* destino) const
 {
     const int c = colunas();
-    if (linha < 1 || linha > int(m_linhas.size())) {
+    if (linha < 0 || linha >= int(m_linhas.size())) {
         for (int j = 0; j < c; ++j)
             destino[j].resize(0);
         return;
     }
-    const linhalista& l = m_linhas[size_t(linha - 1)];
+    const linhalista& l = m_linhas[size_t(linha)];
     for (int j = 0; j < c; ++j) {
         QString& t = destino[j];
         switch (j) {
         case 0:
             if (l.dia == semdata)
-                t = m_databruta.value(linha - 1);
+                t = m_databruta.value(linha);
             else
                 datas::escreverexibicao(QDate::fromJulianDay(l.dia), t);
             break;
@@ -277,14 +257,14 @@ bool modelolista::lerlinhautf8(int linha, celulautf8* destino) const
     const int c = colunas();
     for (int j = 0; j < c; ++j)
         destino[j] = celulautf8{};
-    if (linha < 1 || linha > int(m_linhas.size()))
+    if (linha < 0 || linha >= int(m_linhas.size()))
         return true;
-    const linhalista& l = m_linhas[size_t(linha - 1)];
+    const linhalista& l = m_linhas[size_t(linha)];
     if (c > 1)
         destino[1] = {bytestitulo(l), qsizetype(l.tamanho), qsizetype(l.caracteres)};
     if (l.dia == semdata) {
         if (c > 0) {
-            const QString& bruta = m_databruta.value(linha - 1);
+            const QString& bruta = m_databruta.value(linha);
             m_databrutautf8.resize(3 * bruta.size());
             qsizetype pares = 0;
             const qsizetype n = utf8::escrever(m_databrutautf8.data(), bruta, pares) - m_databrutautf8.constData();

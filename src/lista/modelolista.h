@@ -47,17 +47,11 @@ public:
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
 
-    int colunas() const override;
-    QString cabecalho(int coluna) const override;
     int linhas() const override;
-    QString texto(int linha) const override;
-    QString subitem(int linha, int j) const override;
+    QString celula(int linha, int coluna) const override;
     void lerlinha(int linha, QString* destino) const override;
     void maiorescomprimentos(qsizetype* destino) const override;
     bool lerlinhautf8(int linha, celulautf8* destino) const override;
-
-    // The text of a cell, 0-based row and column.
-    QString celula(int linha, int coluna) const;
 
 private:
     struct linhalista {
@@ -81,7 +75,6 @@ private:
     void aparar();
     const char* bytestitulo(const linhalista& l) const { return m_blocos[l.bloco].texto.get() + l.inicio; }
 
-    QStringList m_cabecalhos;
     std::vector<linhalista> m_linhas;
     std::vector<blocotexto> m_blocos;
     size_t m_blocoatual = 0;         // the block being filled

@@ -6,7 +6,6 @@
 
 #include <QIODevice>
 #include <QStringView>
-#include <QVariant>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -18,8 +17,6 @@ namespace {
 constexpr int capprimeira = 35;
 // Bytes gathered before one write to the output.
 constexpr qsizetype tamanhobloco = 256 * 1024;
-// Milliseconds between two paints of the progress bar.
-constexpr qint64 intervalopintura = 40;
 
 // Cuts count characters, as lengths do (fontelista::caracteres), so a character outside the basic plane is never
 // split.
@@ -90,20 +87,15 @@ void c_relatorios::mLetraTXT(const QString& vnewval)
     m_letra = vnewval.isEmpty() ? QStringLiteral(" ") : primeiros(vnewval, 1).toString();
 }
 
-void c_relatorios::Progresbar(QObject* ProgressBar)
+void c_relatorios::Progresbar(acompanhamento ProgressBar)
 {
-    if (EhBarraProgresso(ProgressBar)) {
-        m_barra = ProgressBar;
-        m_tembarra = true;
-    } else {
-        m_barra.clear();
-        m_tembarra = false;
-    }
+    m_tembarra = EhBarraProgresso(ProgressBar);
+    m_barra = m_tembarra ? std::move(ProgressBar) : acompanhamento();
 }
 
-bool c_relatorios::EhBarraProgresso(const QObject* objeto)
+bool c_relatorios::EhBarraProgresso(const acompanhamento& a)
 {
-    return objeto && qstrcmp(objeto->metaObject()->className(), "QProgressBar") == 0;
+    return bool(a);
 }
 
 QString c_relatorios::RepetirTexto(const QString& texto, int n)
@@ -162,32 +154,20 @@ void c_relatorios::escrever(bloco& b)
 
 void c_relatorios::progresso(bloco& b, int linha, int total, int& ultimo)
 {
-    if (!m_tembarra || !m_barra)
+    if (!m_tembarra)
         return;
-    // The bar shows whole percents; it moves only when the percent does, and only over rows already written.
+    // Whole percents; told only when the percent moves, and only over rows already written.
     const int valor = int(qint64(linha) * 100 / total);
     if (valor == ultimo)
         return;
     ultimo = valor;
     escrever(b);
-    // Every value reaches the bar, but the bar paints itself at once on each one, and a hundred synchronous
-    // repaints cost more than writing a long list. Between two paints some tens of milliseconds apart the
-    // value is set with painting held; the first and the last values are always painted.
-    const bool pintar = valor == 100 || !m_ritmo.isValid() || m_ritmo.elapsed() >= intervalopintura;
-    if (pintar) {
-        m_barra->setProperty("value", valor);
-        m_ritmo.start();
-        return;
-    }
-    m_barra->setProperty("updatesEnabled", false);
-    m_barra->setProperty("value", valor);
-    m_barra->setProperty("updatesEnabled", true);
+    m_barra(valor);
 }
 
-bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListView, bool Encabezado)
+bool c_relatorios::Exportar_listaparaTXT(const fontelista& ListView, bool Encabezado)
 {
     m_escritacompleta = true;
-    m_ritmo.invalidate();
     const int R = ListView.linhas();
     if (R <= 0)
         return false;
@@ -240,10 +220,10 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
 
     // A list that keeps its texts as UTF-8 hands out the report's own bytes and their lengths.
     std::vector<fontelista::celulautf8> celulas(size_t(std::max(C, 1)));
-    const bool listautf8 = C > 0 && ListView.lerlinhautf8(1, celulas.data());
+    const bool listautf8 = C > 0 && ListView.lerlinhautf8(0, celulas.data());
     int ultimo = -1;
     for (int r = 1; r <= R && listautf8; ++r) {
-        ListView.lerlinhautf8(r, celulas.data());
+        ListView.lerlinhautf8(r - 1, celulas.data());
         qsizetype maximo = larguralinha;
         for (int j = 0; j < C; ++j)
             maximo += celulas[size_t(j)].bytes;
@@ -269,7 +249,7 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
     }
     for (int r = 1; r <= R && !listautf8; ++r) {
         if (C > 0)
-            ListView.lerlinha(r, t);
+            ListView.lerlinha(r - 1, t);
         // Room for the whole line: every cell's UTF-8 (at most 3 bytes a unit), fillings and gutters.
         qsizetype maximo = larguralinha;
         for (int j = 0; j < C; ++j)
@@ -305,10 +285,9 @@ bool c_relatorios::Exportar_listaparaTXT(const QString&, const fontelista& ListV
     return true;
 }
 
-bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QString&, const QString&, const QString&)
+bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView)
 {
     m_escritacompleta = true;
-    m_ritmo.invalidate();
     const int R = ListView.linhas();
     if (R <= 0)
         return false;
@@ -328,11 +307,11 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
     int ultimo = -1;
     std::vector<QString> fila(size_t(std::max(C, 1)));
     std::vector<fontelista::celulautf8> celulas(size_t(std::max(C, 1)));
-    const bool listautf8 = C > 0 && ListView.lerlinhautf8(1, celulas.data());
+    const bool listautf8 = C > 0 && ListView.lerlinhautf8(0, celulas.data());
     for (int r = 1; r <= R; ++r) {
         b.p = literal(reservar(b, 8), "<tr>\r\n");
         if (listautf8) {
-            ListView.lerlinhautf8(r, celulas.data());
+            ListView.lerlinhautf8(r - 1, celulas.data());
             for (int j = 0; j < C; ++j) {
                 const fontelista::celulautf8& c = celulas[size_t(j)];
                 char* p = reservar(b, maxhtml * c.bytes + 32);
@@ -345,7 +324,7 @@ bool c_relatorios::Exportar_listaparaHTML(const fontelista& ListView, const QStr
             continue;
         }
         if (C > 0)
-            ListView.lerlinha(r, fila.data());
+            ListView.lerlinha(r - 1, fila.data());
         for (int j = 0; j < C; ++j) {
             const QString& t = fila[size_t(j)];
             char* p = reservar(b, maxhtml * t.size() + 32);

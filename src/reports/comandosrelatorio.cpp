@@ -12,28 +12,32 @@
 #include "platform/shell.h"
 #include "platform/site.h"
 #include "reports/c_relatorios.h"
+#include "reports/destinosaida.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace comandosrelatorio {
 
-std::unique_ptr<c_relatorios> relatorio;
-
 namespace {
+
+// Milliseconds between two paints of the progress bar.
+constexpr qint64 intervalopintura = 40;
 
 const QString direitos = QStringLiteral("All rights reserved (c) Quopla");
 const QString autoria = QStringLiteral("Quopla developers");
 
-// The save dialog's file name: what the user chose last, emptied at the end of every save.
+// The save dialog's file name, which the dialog starts with. Every save ends by emptying it, so each dialog
+// starts with no name; it holds the chosen name only while that save runs.
 QString nomedialogo;
 
 // The folder of the last report saved, kept across runs beside the program's own settings.
@@ -126,41 +130,42 @@ void salvar(janelaprincipal& principal, formato tipo)
     const QString nome = nomedialogo;
 
     QProgressBar* barra = principal.barraprogresso();
-    relatorio = std::make_unique<c_relatorios>();
-    relatorio->Progresbar(barra);
+    c_relatorios relatorio;
+    relatorio.Progresbar(acompanharbarra(barra));
     // The exporter counts in percents; the bar still holds the range of the last load of the list.
     barra->setRange(0, 100);
     barra->setValue(0);
     barra->show();
 
     // The report is written beside its final name and put in place only when complete, so a failed save
-    // never destroys a file already there.
+    // never destroys a file already there; a device or a pipe chosen as the file is written as it is.
     // Unbuffered, so that every write reports at once how much of it reached the file.
-    QSaveFile arquivo(nome);
+    destinosaida destino(nome);
     bool salvo = false;
     QString motivo;
-    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (destino.abrir(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        QIODevice& arquivo = destino.dispositivo();
         const QString estatus = principal.descricaolista();
         const fontelista& lista = *principal.lstlista()->modelo();
         bool completo = escrevertudo(arquivo, html ? aberturahtml(estatus) : aberturatexto(estatus));
-        relatorio->definirsaida(&arquivo);
+        relatorio.definirsaida(&arquivo);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         if (html)
-            relatorio->Exportar_listaparaHTML(lista, nome, QString(), QString());
+            relatorio.Exportar_listaparaHTML(lista);
         else
-            relatorio->Exportar_listaparaTXT(nome, lista, true);
+            relatorio.Exportar_listaparaTXT(lista, true);
         QGuiApplication::restoreOverrideCursor();
-        relatorio->definirsaida(nullptr);
-        completo = relatorio->escritacompleta() && completo;
+        relatorio.definirsaida(nullptr);
+        completo = relatorio.escritacompleta() && completo;
         completo = escrevertudo(arquivo, html ? fechamentohtml() : fechamentotexto()) && completo;
         if (!completo) {
-            motivo = arquivo.errorString();
-            arquivo.cancelWriting();
+            motivo = destino.motivo();
+            destino.cancelar();
         }
-        salvo = arquivo.commit();
+        salvo = destino.concluir();
     }
     if (!salvo && motivo.isEmpty())
-        motivo = arquivo.errorString();
+        motivo = destino.motivo();
 
     if (salvo) {
         configuracoes::gravar(secaorelatorios, chavepasta, QFileInfo(nome).absolutePath());
@@ -267,6 +272,32 @@ bool imprimirlista(QPrinter& impressora, janelaprincipal& principal)
 }
 
 } // namespace
+
+c_relatorios::acompanhamento acompanharbarra(QProgressBar* barra)
+{
+    QPointer<QProgressBar> alvo(barra);
+    QElapsedTimer ritmo; // since the bar was last painted
+    int anterior = -1;
+    return [alvo, ritmo, anterior](int valor) mutable {
+        if (!alvo)
+            return;
+        // Every value reaches the bar, but the bar paints itself at once on each one, and a hundred synchronous
+        // repaints cost more than writing a long list. Between two paints some tens of milliseconds apart the
+        // value is set with painting held; the first value of an export (one lower than the last seen) and
+        // the last are always painted.
+        const bool pintar =
+            valor == 100 || valor <= anterior || !ritmo.isValid() || ritmo.elapsed() >= intervalopintura;
+        anterior = valor;
+        if (pintar) {
+            alvo->setValue(valor);
+            ritmo.start();
+            return;
+        }
+        alvo->setUpdatesEnabled(false);
+        alvo->setValue(valor);
+        alvo->setUpdatesEnabled(true);
+    };
+}
 
 void salvartxt(janelaprincipal& principal)
 {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <memory>
+#include "reports/c_relatorios.h"
 
-class c_relatorios;
+class QProgressBar;
 class janelaprincipal;
 
 // The report commands of the main window: the list as shown, saved as text or HTML, or printed.
@@ -13,8 +13,8 @@ void salvartxt(janelaprincipal& principal);
 void salvarhtml(janelaprincipal& principal);
 void imprimir(janelaprincipal& principal);
 
-// The exporter of the last save command, with the main window's progress bar attached; empty before the
-// first save.
-extern std::unique_ptr<c_relatorios> relatorio;
+// What shows an export's progress on a progress bar, as the save commands attach it to the main window's. The
+// bar is not owned: once it is gone nothing is driven.
+c_relatorios::acompanhamento acompanharbarra(QProgressBar* barra);
 
 } // namespace comandosrelatorio

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/tabelamemoria.h"
 
-tabelamemoria::tabelamemoria(const QStringList& cabecalhos) : m_cabecalhos(cabecalhos) {}
-
-void tabelamemoria::definircabecalhos(const QStringList& cabecalhos)
-{
-    m_cabecalhos = cabecalhos;
-}
+tabelamemoria::tabelamemoria(const QStringList& cabecalhos) : fontelista(cabecalhos) {}
 
 void tabelamemoria::acrescentar(const QStringList& celulas)
 {
@@ -23,31 +18,14 @@ void tabelamemoria::limpar()
     m_linhas.clear();
 }
 
-int tabelamemoria::colunas() const
-{
-    return int(m_cabecalhos.size());
-}
-
-QString tabelamemoria::cabecalho(int coluna) const
-{
-    return m_cabecalhos.value(coluna - 1);
-}
-
 int tabelamemoria::linhas() const
 {
     return int(m_linhas.size());
 }
 
-QString tabelamemoria::texto(int linha) const
+QString tabelamemoria::celula(int linha, int coluna) const
 {
-    if (linha < 1 || linha > m_linhas.size())
+    if (linha < 0 || linha >= m_linhas.size())
         return QString();
-    return m_linhas[linha - 1].value(0);
-}
-
-QString tabelamemoria::subitem(int linha, int j) const
-{
-    if (linha < 1 || linha > m_linhas.size())
-        return QString();
-    return m_linhas[linha - 1].value(j);
+    return m_linhas[linha].value(coluna);
 }

@@ -12,19 +12,15 @@ class tabelamemoria : public fontelista {
 public:
     explicit tabelamemoria(const QStringList& cabecalhos = QStringList());
 
-    void definircabecalhos(const QStringList& cabecalhos);
+    using fontelista::definircabecalhos;
     // Appends a row: its first cell, then its sub-items.
     void acrescentar(const QStringList& celulas);
     void reservar(qsizetype linhas);
     void limpar();
 
-    int colunas() const override;
-    QString cabecalho(int coluna) const override;
     int linhas() const override;
-    QString texto(int linha) const override;
-    QString subitem(int linha, int j) const override;
+    QString celula(int linha, int coluna) const override;
 
 private:
-    QStringList m_cabecalhos;
     QList<QStringList> m_linhas;
 };

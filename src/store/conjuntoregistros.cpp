@@ -4,6 +4,9 @@
 #include "store/falhabanco.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <sqlite3.h>
 
 namespace {
@@ -14,8 +17,18 @@ QString descricao(sqlite3* banco)
     return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
 }
 
-// The engine's connection under an open QSQLITE connection. The driver is Debian's, built on the same shared
-// SQLite library this program links, so the handle can be used here as it is.
+QString descricao(const QSqlError& erro)
+{
+    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
+}
+
+// Set by tests only.
+bool simulardiferente = false;
+
+// The engine's connection under an open QSQLITE connection, when its statements may be stepped here: the
+// driver is then built on the same SQLite library this program links (Debian's shared one), which is checked
+// once, on the first connection of the run, since a driver and library loaded once stay for the run.
 sqlite3* alca(const QSqlDatabase& banco)
 {
     if (!banco.isOpen() || !banco.driver())
@@ -23,7 +36,23 @@ sqlite3* alca(const QSqlDatabase& banco)
     const QVariant h = banco.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         return nullptr;
+    static const bool mesma = conjuntoregistros::mesmabiblioteca(banco);
+    if (!mesma || simulardiferente)
+        return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// Runs one statement through the driver's own queries, its values bound in order. Throws falhabanco with the
+// engine's text.
+void prepararnodriver(QSqlQuery& q, const QString& sql, const QVariantList& valores)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw falhabanco(descricao(q.lastError()));
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw falhabanco(descricao(q.lastError()));
 }
 
 // Values are bound as the connection's own queries bind them, so a statement finds the same rows here as there.
@@ -81,8 +110,12 @@ conjuntoregistros::conjuntoregistros(const QSqlDatabase& banco, const QString& s
                                      const QVariantList& valores)
     : m_banco(alca(banco)), m_sqlcontagem(sqlcontagem), m_sql(sql), m_valores(valores)
 {
-    if (!m_banco)
+    if (!banco.isOpen() || !banco.driver())
         throw falhabanco(QStringLiteral("the database is not open"));
+    if (!m_banco) {
+        abrirpelodriver(banco);
+        return;
+    }
 
     {
         sqlite3_stmt* contagem = preparar(m_banco, sqlcontagem, valores);
@@ -102,13 +135,59 @@ conjuntoregistros::conjuntoregistros(const QSqlDatabase& banco, const QString& s
     MoveNext();
 }
 
+void conjuntoregistros::abrirpelodriver(const QSqlDatabase& banco)
+{
+    {
+        QSqlQuery contagem(banco);
+        prepararnodriver(contagem, m_sqlcontagem, m_valores);
+        if (!contagem.next())
+            throw falhabanco(descricao(contagem.lastError()));
+        m_total = contagem.value(0).toLongLong();
+    }
+
+    m_consulta = std::make_unique<QSqlQuery>(banco);
+    prepararnodriver(*m_consulta, m_sql, m_valores);
+    const QSqlRecord campos = m_consulta->record();
+    for (int i = 0; i < campos.count(); ++i)
+        m_nomes << campos.fieldName(i);
+    MoveNext();
+}
+
 conjuntoregistros::~conjuntoregistros()
 {
     sqlite3_finalize(m_comando);
 }
 
+bool conjuntoregistros::mesmabiblioteca(const QSqlDatabase& banco)
+{
+    QSqlQuery q(banco);
+    if (!banco.isOpen() || !q.exec(QStringLiteral("SELECT sqlite_version(), sqlite_source_id()")) || !q.next())
+        return false;
+    return q.value(0).toString() == QLatin1String(sqlite3_libversion()) &&
+           q.value(1).toString() == QLatin1String(sqlite3_sourceid());
+}
+
+void conjuntoregistros::simularbibliotecadiferente(bool diferente)
+{
+    simulardiferente = diferente;
+}
+
 void conjuntoregistros::MoveNext()
 {
+    if (m_consulta) {
+        if (m_consulta->next()) {
+            ++m_posicao;
+            m_fim = false;
+            return;
+        }
+        m_fim = true;
+        const QSqlError erro = m_consulta->lastError();
+        // Ends the read at once, as below.
+        m_consulta.reset();
+        if (erro.isValid())
+            throw falhabanco(descricao(erro));
+        return;
+    }
     if (!m_comando)
         return; // past the end
     const int r = sqlite3_step(m_comando);
@@ -138,6 +217,8 @@ QVariant conjuntoregistros::valor(int i) const
 {
     if (m_fim || i < 0 || i >= m_nomes.size())
         return QVariant();
+    if (m_consulta)
+        return m_consulta->value(i);
     switch (sqlite3_column_type(m_comando, i)) {
     case SQLITE_INTEGER:
         return qlonglong(sqlite3_column_int64(m_comando, i));
@@ -165,14 +246,14 @@ QVariant conjuntoregistros::campo(const QString& nome) const
 
 qint64 conjuntoregistros::inteiro(int i) const
 {
-    if (!m_fim && i >= 0 && i < m_nomes.size() && sqlite3_column_type(m_comando, i) == SQLITE_INTEGER)
+    if (!m_fim && m_comando && i >= 0 && i < m_nomes.size() && sqlite3_column_type(m_comando, i) == SQLITE_INTEGER)
         return sqlite3_column_int64(m_comando, i);
     return valor(i).toLongLong();
 }
 
 bool conjuntoregistros::textobruto(int i, const char*& dados, qsizetype& tamanho) const
 {
-    if (m_fim || i < 0 || i >= m_nomes.size() || sqlite3_column_type(m_comando, i) != SQLITE_TEXT)
+    if (m_fim || !m_comando || i < 0 || i >= m_nomes.size() || sqlite3_column_type(m_comando, i) != SQLITE_TEXT)
         return false;
     dados = reinterpret_cast<const char*>(sqlite3_column_text(m_comando, i));
     tamanho = sqlite3_column_bytes(m_comando, i);
@@ -181,6 +262,7 @@ bool conjuntoregistros::textobruto(int i, const char*& dados, qsizetype& tamanho
 
 void conjuntoregistros::fechar()
 {
+    m_consulta.reset();
     sqlite3_finalize(m_comando);
     m_comando = nullptr;
     m_fim = true;

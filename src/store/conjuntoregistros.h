@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
+class QSqlQuery;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -14,8 +16,10 @@ struct sqlite3_stmt;
 // 1-based position of the current row, the end test, the next row and fields by case-insensitive name.
 //
 // It steps the engine's statement itself, on the connection's own handle: a list of a million rows then
-// costs no value object per field, and its texts can be taken as the UTF-8 the file holds. Fields read
-// through valor() come out exactly as the connection's own queries give them.
+// costs no value object per field, and its texts can be taken as the UTF-8 the file holds. That handle belongs
+// to the SQLite library the QSQLITE driver runs on, so it is stepped here only when that is the library this
+// program links; otherwise the rows are read through the driver's own queries. Either way, fields read through
+// valor() come out exactly as the connection's own queries give them.
 class conjuntoregistros {
 public:
     // Runs the count and then the query, both with the same bound values. Throws falhabanco.
@@ -38,7 +42,8 @@ public:
     // The field as an integer, as valor(indice).toLongLong() gives it.
     qint64 inteiro(int indice) const;
     // The field's bytes when it is stored as text; false for a number, a blob or a null, which only valor()
-    // reads. The bytes are the file's own and stay valid until the next row or the next read of the field.
+    // reads, and for every field of a result read through the driver's queries. The bytes are the file's own
+    // and stay valid until the next row or the next read of the field.
     bool textobruto(int indice, const char*& dados, qsizetype& tamanho) const;
 
     void fechar();
@@ -48,9 +53,19 @@ public:
     const QString& instrucao() const { return m_sql; }
     const QVariantList& valores() const { return m_valores; }
 
+    // Whether the driver under the open connection runs on the SQLite library this program links: the version
+    // and source id it reports through its own query against the program's. Record sets ask it once, at the
+    // first one of the run, and keep the answer.
+    static bool mesmabiblioteca(const QSqlDatabase& banco);
+    // For tests: later record sets read through the driver's queries, as when the libraries differ.
+    static void simularbibliotecadiferente(bool diferente);
+
 private:
+    void abrirpelodriver(const QSqlDatabase& banco);
+
     sqlite3* m_banco = nullptr;
     sqlite3_stmt* m_comando = nullptr;
+    std::unique_ptr<QSqlQuery> m_consulta; // the rows, when read through the driver
     QString m_sqlcontagem;
     QString m_sql;
     QVariantList m_valores;

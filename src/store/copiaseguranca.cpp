@@ -4,7 +4,9 @@
 #include "platform/pastas.h"
 #include "platform/relogio.h"
 #include "store/datas.h"
+#include "store/modgeral.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +14,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -80,7 +85,8 @@ template <typename F> QString lendo(const QString& arquivo, F&& f)
     {
         QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeconexao);
         banco.setDatabaseName(arquivo);
-        banco.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        banco.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(modgeral::esperabloqueio()));
         if (!banco.open())
             erro = descricao(banco.lastError());
         else
@@ -155,13 +161,59 @@ void podar(const QString& pastacopias, const QString& feita)
     }
 }
 
+// The folder of the copies, held by one start at a time: two starts at once would otherwise both copy under the
+// same temporary name, and each would take the other's copy under way for one an interrupted start left. The lock
+// is on the folder itself, so it needs no file of its own, and it goes with the process however that ends.
+class travapasta {
+public:
+    explicit travapasta(const QString& pasta)
+        : m_fd(::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~travapasta()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // and the lock with it
+    }
+    travapasta(const travapasta&) = delete;
+    travapasta& operator=(const travapasta&) = delete;
+
+    // False only while another start has held it for longer than ms. A folder or file system that takes no lock
+    // is used without one, as before there were two starts to keep apart.
+    bool obter(int ms)
+    {
+        if (m_fd < 0)
+            return true;
+        const QDeadlineTimer prazo(ms);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                return true;
+            if (prazo.hasExpired())
+                return false;
+            QThread::msleep(10);
+        }
+    }
+
+private:
+    int m_fd;
+};
+
 } // namespace
 
 namespace copiaseguranca {
 
 QString pasta()
 {
-    return QFileInfo(pastas::arquivobanco()).absolutePath() + QStringLiteral("/backups");
+    // The copies are named by their day alone, so another reminder file kept in the same folder as the usual one
+    // (quopla --file) keeps its own in a folder of its own, or the first file's copy of the day would stand for
+    // the second's.
+    const QFileInfo arquivo(pastas::arquivobanco());
+    const QString copias = arquivo.absolutePath() + QStringLiteral("/backups");
+    return arquivo.fileName() == QLatin1String("dados.mdb") ? copias : copias + QLatin1Char('/') + arquivo.fileName();
 }
 
 QString dehoje()
@@ -173,13 +225,26 @@ QString dehoje()
 QString diaria()
 {
     const QString pastacopias = pasta();
+    const QString arquivo = pastas::arquivobanco();
+    const bool temarquivo = QFileInfo(arquivo).isFile();
+    if (!temarquivo && !QFileInfo(pastacopias).isDir())
+        return QString(); // no reminders yet, nothing left to clear
+    if (temarquivo && !QDir().mkpath(pastacopias))
+        return naofeita + QStringLiteral("cannot create the folder ") + QDir::toNativeSeparators(pastacopias);
+
+    // Another start of the same day, already copying, leaves the copy made once it lets the folder go.
+    travapasta trava(pastacopias);
+    if (!trava.obter(modgeral::esperabloqueio()))
+        return temarquivo ? naofeita + QStringLiteral("another start of Quopla has been making it for more than %1 s")
+                                           .arg((modgeral::esperabloqueio() + 999) / 1000)
+                          : QString();
+
     // Copies interrupted earlier (crash, power cut, a start killed) left only their temporary names, never a final
     // one. None of them is of use, whatever its day.
     for (const QString& nome : nomes(pastacopias, nomeparcial()))
         QFile::remove(pastacopias + QLatin1Char('/') + nome);
 
-    const QString arquivo = pastas::arquivobanco();
-    if (!QFileInfo(arquivo).isFile())
+    if (!temarquivo)
         return QString(); // no reminders yet, or something the store reports when it opens
 
     // A clock set back makes each start copy under an earlier day's name; the copies of the later days are kept,
@@ -197,8 +262,6 @@ QString diaria()
 
     if (QFileInfo::exists(destino))
         return aviso;
-    if (!QDir().mkpath(pastacopias))
-        return naofeita + QStringLiteral("cannot create the folder ") + QDir::toNativeSeparators(pastacopias);
 
     const QString parcial = destino + QStringLiteral(".parcial");
     if (QFileInfo::exists(parcial) && !QFile::remove(parcial))

@@ -82,14 +82,16 @@ void abrirdescricoes(const QDate& primeiro, const QDate& ultimo)
           {datas::textoarmazenado(primeiro), datas::textoarmazenado(ultimo)});
 }
 
-void abrirconhecidos(const QDate& primeiro, const QDate& ultimo)
+void abriruids()
+{
+    abrir(QStringLiteral("SELECT count(*) FROM lembrete_uid"), QStringLiteral("SELECT uid FROM lembrete_uid"), {});
+}
+
+void abrirconteudos(const QDate& primeiro, const QDate& ultimo)
 {
     const QVariantList dias{datas::textoarmazenado(primeiro), datas::textoarmazenado(ultimo)};
-    abrir(QStringLiteral("SELECT (SELECT count(*) FROM lembrete_uid) + "
-                         "(SELECT count(*) FROM lembrete WHERE data BETWEEN ? AND ?)"),
-          QStringLiteral("SELECT uid, NULL AS Data, NULL AS titulo, NULL AS descricao FROM lembrete_uid UNION ALL "
-                         "SELECT NULL, data, titulo, descricao FROM lembrete WHERE data BETWEEN ? AND ?"),
-          dias);
+    abrir(QStringLiteral("SELECT count(*) FROM lembrete WHERE data BETWEEN ? AND ?"),
+          QStringLiteral("SELECT data AS Data, titulo, descricao FROM lembrete WHERE data BETWEEN ? AND ?"), dias);
 }
 
 registro::registro()
@@ -100,9 +102,10 @@ registro::registro()
 {
     m_poruid.setForwardOnly(true);
     m_porconteudo.setForwardOnly(true);
-    // 64 MiB of pages for this connection only; what is committed, and how, does not change.
+    // 32 MiB of pages for this connection only; what is committed, and how, does not change. It holds the
+    // identities' index of a few hundred thousand random UIDs, and keeps a big import well under 100 MB.
     QSqlQuery memoria(aberto());
-    if (!memoria.exec(QStringLiteral("PRAGMA cache_size = -65536")))
+    if (!memoria.exec(QStringLiteral("PRAGMA cache_size = -32768")))
         throw falhabanco(descricao(memoria.lastError()));
 }
 

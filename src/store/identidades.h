@@ -22,10 +22,12 @@ void preparar();
 // fields "id", "Data", "titulo", "descricao" and "uid". Replaces modgeral::registros. preparar() first.
 void abrirtodos();
 
-// Every identity, and the date, heading and description of the reminders dated from primeiro to ultimo (both
-// included): fields "uid" (null for the reminders' rows) and "Data", "titulo", "descricao" (null for the
-// identities' rows). Replaces modgeral::registros. preparar() first.
-void abrirconhecidos(const QDate& primeiro, const QDate& ultimo);
+// Every identity: field "uid". Replaces modgeral::registros. preparar() first.
+void abriruids();
+
+// The date, heading and description of the reminders dated from primeiro to ultimo (both included): fields
+// "Data", "titulo", "descricao". Replaces modgeral::registros.
+void abrirconteudos(const QDate& primeiro, const QDate& ultimo);
 
 // The reminders dated from primeiro to ultimo (both included), or all of them when primeiro is not a valid date,
 // with their descriptions, in the order the views list them: fields "id", "Data", "titulo" and "descricao".

@@ -207,8 +207,14 @@ void numatransacao(const std::function<void()>& escrever)
     QSqlDatabase banco = modgeral::conexao();
     if (!banco.isOpen())
         throw falhabanco(QStringLiteral("the database is not open"));
-    if (!banco.transaction())
-        throw falhabanco(descricao(banco.lastError()));
+    // The write lock is taken at the start, not at the first write: a transaction that has read first cannot be
+    // given the lock while another writer waits to commit, and the engine then fails it at once instead of
+    // waiting for its turn.
+    {
+        QSqlQuery inicio(banco);
+        if (!inicio.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw falhabanco(descricao(inicio.lastError()));
+    }
     try {
         escrever();
         busca::atualizar(banco);

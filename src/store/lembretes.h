@@ -60,7 +60,9 @@ void atualizar(qint64 chave, const lembrete& dados);
 // writes nothing and only makes that check.
 void atualizar(qint64 chave, const lembretegravado& lido, const alteracoes& novos);
 
-// Runs escrever as one transaction on the shared connection: a failure anywhere leaves the store as it was.
+// Runs escrever as one transaction on the shared connection: a failure anywhere leaves the store as it was. The
+// write lock is taken first, waiting for another writer as long as modgeral::esperabloqueio allows; a lock held
+// longer fails with nothing written.
 void numatransacao(const std::function<void()>& escrever);
 
 } // namespace lembretes

@@ -8,13 +8,16 @@
 #include "store/falhabanco.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QtDebug>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -22,7 +25,8 @@ namespace {
 QString nomeconexao;
 QString arquivoatual; // the shared connection's file, as an absolute path
 int geracao = 0;
-int esperabloqueio = 5000;
+int limitebloqueio = modgeral::esperapadrao;
+modgeral::Aguardo aguardo;
 modgeral::Relator relator = [](const QString& titulo, const QString& texto) { qWarning() << titulo << texto; };
 modgeral::Relator avisador = [](const QString& titulo, const QString& texto) { qWarning() << titulo << texto; };
 
@@ -216,6 +220,49 @@ bool prepararesquema(QSqlDatabase& banco, const QString& arquivo, falhaabertura&
     return true;
 }
 
+// One wait for another program's lock, from the engine's first refusal of one lock to its grant or the bound.
+struct espera {
+    QElapsedTimer desde;
+    bool avisada = false;
+};
+
+// The engine's busy handler: vezes is 0 at the first refusal of each lock, so every wait is bounded on its own.
+// Polling in short steps, rather than the engine's own growing sleeps, gives the lock to a waiter soon after it
+// is free.
+int aguardarbloqueio(void* dados, int vezes)
+{
+    espera& e = *static_cast<espera*>(dados);
+    if (vezes == 0) {
+        e.desde.start();
+        e.avisada = false;
+    }
+    const qint64 passado = e.desde.elapsed();
+    if (passado >= limitebloqueio)
+        return 0;
+    if (!e.avisada && passado >= 1000) {
+        e.avisada = true;
+        if (aguardo)
+            aguardo(limitebloqueio);
+    }
+    const qint64 passo = qint64(1) << std::min(vezes, 4); // 1, 2, 4, 8, then 16 ms
+    sqlite3_sleep(int(std::min(passo, limitebloqueio - passado)));
+    return 1;
+}
+
+// The shared connection's wait; one connection is open at a time.
+espera esperacompartilhada;
+
+// Puts the engine's busy handler in place of the driver's plain timeout, which stays as the fallback should the
+// driver not hand out its handle.
+void prepararespera(QSqlDatabase& banco)
+{
+    const QVariant v = banco.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3* h = *static_cast<sqlite3* const*>(v.constData()))
+        sqlite3_busy_handler(h, aguardarbloqueio, &esperacompartilhada);
+}
+
 } // namespace
 
 namespace modgeral {
@@ -252,7 +299,7 @@ void conectarbanco()
     arquivoatual = QFileInfo(arquivo).absoluteFilePath();
     QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeconexao);
     banco.setDatabaseName(arquivo);
-    banco.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperabloqueio));
+    banco.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(limitebloqueio));
     // Already reported; opening it again could only change it (a leftover journal is rolled back at the open).
     if (danificados().contains(arquivoatual))
         return;
@@ -260,6 +307,8 @@ void conectarbanco()
     falhaabertura falha;
     bool criado = false;
     bool aberto = banco.open();
+    if (aberto)
+        prepararespera(banco);
     if (!aberto)
         anotar(banco.lastError(), falha);
     else if (!verificados().contains(arquivoatual) && !QFileInfo::exists(copiaseguranca::dehoje()) &&
@@ -325,7 +374,17 @@ QString explicarfalha(QString descricao)
 
 void definiresperabloqueio(int ms)
 {
-    esperabloqueio = ms;
+    limitebloqueio = ms;
+}
+
+int esperabloqueio()
+{
+    return limitebloqueio;
+}
+
+void definiraguardo(Aguardo a)
+{
+    aguardo = std::move(a);
 }
 
 } // namespace modgeral

@@ -43,8 +43,17 @@ void recusarsedanificado();
 // when the engine's text says so, and for a file marked damaged gives the one message that says so instead.
 QString explicarfalha(QString descricao);
 
-// How long a statement waits for another program's lock before failing, in milliseconds.
+// How long a statement waits for another program's lock before failing, in milliseconds (30 seconds unless
+// changed). Each wait is bounded on its own: a save that must wait twice (to begin, then to commit past
+// readers) may wait twice as long.
+inline constexpr int esperapadrao = 30000;
 void definiresperabloqueio(int ms);
+int esperabloqueio();
+
+// Called once in a wait for another program's lock that has lasted a second, with the bound in milliseconds.
+// The command line says that it is waiting; the windows keep silent until the bound is passed.
+using Aguardo = std::function<void(int limite)>;
+void definiraguardo(Aguardo aguardo);
 
 // Drops the shared connection and record set (at exit, and between tests).
 void liberar();

@@ -7,6 +7,7 @@
 
 #include "platform/relogio.h"
 #include "reports/c_relatorios.h"
+#include "reports/destinosaida.h"
 #include "store/datas.h"
 #include "store/falhabanco.h"
 #include "store/identidades.h"
@@ -15,10 +16,10 @@
 
 #include <QFile>
 #include <QMap>
-#include <QSaveFile>
 #include <QSet>
 #include <QUuid>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -96,19 +97,24 @@ bool escrevercalendario(QIODevice& saida, const QList<icalendario::evento>& even
     return escrevertudo(saida, pedaco);
 }
 
-// The whole file, or standard input for "-". False, with the failure reported, when it cannot be read.
-bool lerarquivo(const QString& nome, QByteArray& bytes)
+// The file, or standard input for "-", opened for reading. False, with the failure reported, when it cannot be.
+bool abrirarquivo(const QString& nome, QFile& arquivo)
 {
-    QFile arquivo;
     const bool aberto = nome == QLatin1String("-") ? arquivo.open(stdin, QIODevice::ReadOnly)
                                                    : (arquivo.setFileName(nome), arquivo.open(QIODevice::ReadOnly));
-    if (aberto) {
-        bytes = arquivo.readAll();
-        if (arquivo.error() == QFileDevice::NoError)
-            return true;
-    }
+    if (aberto)
+        return true;
     terminal::erro(QStringLiteral("cannot read %1: %2").arg(nome, arquivo.errorString()));
     return false;
+}
+
+// Thrown out of the import's transaction when the file is refused after some of its items were added.
+struct arquivorecusado {};
+
+// The month of a day, as the key of the months whose reminders were read.
+int mesde(const QDate& dia)
+{
+    return dia.year() * 12 + dia.month() - 1;
 }
 
 } // namespace
@@ -122,18 +128,17 @@ int exportar(const QStringList& argumentos)
         return fim;
     const QString nome = leitura.posicionais().value(0, QStringLiteral("-"));
 
-    // The file is opened first, so that a place it cannot be written leaves the store untouched. It is written
-    // beside its final name and put in place only when complete, as the reports are.
+    // The place is opened first, so that one that cannot be written leaves the store untouched. A file is written
+    // beside its final name and put in place only when complete, as the reports are; a device or a pipe is written
+    // as it is.
     const bool padrao = nome == QLatin1String("-");
-    QSaveFile arquivo(nome);
-    QFile saidapadrao;
     std::fflush(stdout);
-    QIODevice& saida = padrao ? static_cast<QIODevice&>(saidapadrao) : arquivo;
-    if (!(padrao ? saidapadrao.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
-                 : arquivo.open(QIODevice::WriteOnly))) {
-        terminal::erro(QStringLiteral("cannot write %1: %2").arg(nome, saida.errorString()));
+    destinosaida destino = padrao ? destinosaida(STDOUT_FILENO) : destinosaida(nome);
+    if (!destino.abrir(QIODevice::WriteOnly)) {
+        terminal::erro(QStringLiteral("cannot write %1: %2").arg(nome, destino.motivo()));
         return terminal::falhou;
     }
+    QIODevice& saida = destino.dispositivo();
 
     if (!terminal::abrirbanco())
         return terminal::falhou;
@@ -149,13 +154,11 @@ int exportar(const QStringList& argumentos)
         terminal::erro(QStringLiteral("%1 reminder(s) without a valid date were left out").arg(semdata));
 
     const bool escrito = escrevercalendario(saida, eventos);
-    QString motivo = escrito ? QString() : saida.errorString();
-    if (!padrao) {
-        if (!escrito)
-            arquivo.cancelWriting();
-        if (!arquivo.commit() && motivo.isEmpty())
-            motivo = arquivo.errorString();
-    }
+    QString motivo = escrito ? QString() : destino.motivo();
+    if (!escrito)
+        destino.cancelar();
+    if (!destino.concluir() && motivo.isEmpty())
+        motivo = destino.motivo();
     if (!motivo.isEmpty() || !escrito) {
         terminal::erro(
             QStringLiteral("cannot write %1: %2").arg(padrao ? QStringLiteral("standard output") : nome, motivo));
@@ -171,79 +174,97 @@ int importar(const QStringList& argumentos)
         return fim;
     const QString nome = leitura.posicionais().value(0);
 
-    QByteArray bytes;
-    if (!lerarquivo(nome, bytes))
+    QFile arquivo;
+    if (!abrirarquivo(nome, arquivo))
         return terminal::falhou;
-    QList<icalendario::item> itens;
-    QString problema;
-    if (!icalendario::ler(bytes, itens, problema)) {
-        terminal::erro(QStringLiteral("%1: %2; nothing was imported").arg(nome, problema));
+    icalendario::leitor leitor(arquivo);
+    const auto recusar = [&] {
+        if (leitor.falhouleitura()) {
+            terminal::erro(QStringLiteral("cannot read %1: %2; nothing was imported").arg(nome, leitor.erro()));
+            return terminal::falhou;
+        }
+        terminal::erro(QStringLiteral("%1: %2; nothing was imported").arg(nome, leitor.erro()));
         return terminal::invalido;
-    }
-    bytes.clear();
+    };
+    // The store is opened only once the file has shown an item, so that a file that is no calendar at all
+    // leaves it alone.
+    icalendario::item item;
+    if (!leitor.proximo(item))
+        return recusar();
 
     if (!terminal::abrirbanco())
         return terminal::falhou;
     qint64 adicionados = 0;
     qint64 presentes = 0;
     qint64 recorrentes = 0;
+    qint64 quebras = 0;
     QMap<QString, qint64> motivos;
     try {
         lembretes::numatransacao([&] {
             identidades::preparar();
             identidades::registro registro;
-            // What the store holds in the file's days, as hashes: only an item whose hash is there costs a lookup.
+            // What the store holds, as hashes: only an item whose hash is there costs a lookup. Identities are
+            // read whole; the reminders month by month, as the file's items reach them, so that memory follows
+            // the days the file touches and not the store. A month is read before this run adds to it, and
+            // what the run adds goes into the hashes as it is added.
             QSet<size_t> uids;
             QSet<size_t> conteudos;
-            QDate primeiro;
-            QDate ultimo;
-            for (const icalendario::item& i : std::as_const(itens))
-                if (i.motivo.isEmpty()) {
-                    primeiro = primeiro.isValid() ? std::min(primeiro, i.dia) : i.dia;
-                    ultimo = ultimo.isValid() ? std::max(ultimo, i.dia) : i.dia;
-                }
-            if (primeiro.isValid()) {
-                identidades::abrirconhecidos(primeiro, ultimo);
+            QSet<int> meses;
+            {
+                identidades::abriruids();
                 conjuntoregistros& r = *modgeral::registros;
                 const int uid = r.indice(QStringLiteral("uid"));
+                for (; !r.fim(); r.MoveNext())
+                    uids.insert(qHash(r.valor(uid).toString()));
+                modgeral::registros.reset();
+            }
+            const auto lermes = [&](const QDate& dia) {
+                const QDate primeiro(dia.year(), dia.month(), 1);
+                identidades::abrirconteudos(primeiro, primeiro.addMonths(1).addDays(-1));
+                conjuntoregistros& r = *modgeral::registros;
                 const int data = r.indice(QStringLiteral("Data"));
                 const int titulo = r.indice(QStringLiteral("titulo"));
                 const int descricao = r.indice(QStringLiteral("descricao"));
-                for (; !r.fim(); r.MoveNext()) {
-                    const QVariant u = r.valor(uid);
-                    if (!u.isNull())
-                        uids.insert(qHash(u.toString()));
-                    else
-                        conteudos.insert(hashconteudo(lembrete{r.valor(data).toString(), r.valor(titulo).toString(),
-                                                               r.valor(descricao).toString()}));
-                }
+                for (; !r.fim(); r.MoveNext())
+                    conteudos.insert(hashconteudo(
+                        lembrete{r.valor(data).toString(), r.valor(titulo).toString(), r.valor(descricao).toString()}));
                 modgeral::registros.reset();
-            }
-            for (const icalendario::item& i : std::as_const(itens)) {
-                if (!i.motivo.isEmpty()) {
-                    ++motivos[i.motivo];
+            };
+            do {
+                if (!item.motivo.isEmpty()) {
+                    ++motivos[item.motivo];
                     continue;
                 }
-                const lembrete novo{datas::textoarmazenado(i.dia), i.titulo, i.descricao};
-                const size_t hashuid = qHash(i.uid);
+                if (!meses.contains(mesde(item.dia))) {
+                    lermes(item.dia);
+                    meses.insert(mesde(item.dia));
+                }
+                const lembrete novo{datas::textoarmazenado(item.dia), item.titulo, item.descricao};
+                const size_t hashuid = qHash(item.uid);
                 const size_t hashnovo = hashconteudo(novo);
                 // Items added earlier in this run count too: the transaction sees its own rows.
-                if ((!i.uid.isEmpty() && uids.contains(hashuid) && registro.temuid(i.uid)) ||
+                if ((!item.uid.isEmpty() && uids.contains(hashuid) && registro.temuid(item.uid)) ||
                     (conteudos.contains(hashnovo) && registro.tem(novo))) {
                     ++presentes;
                     continue;
                 }
                 const qint64 chave = lembretes::adicionar(novo);
-                if (!i.uid.isEmpty()) {
-                    registro.gravar(chave, i.uid);
+                if (!item.uid.isEmpty()) {
+                    registro.gravar(chave, item.uid);
                     uids.insert(hashuid);
                 }
                 conteudos.insert(hashnovo);
                 ++adicionados;
-                if (i.recorrente)
+                if (item.recorrente)
                     ++recorrentes;
-            }
+                if (item.quebras)
+                    ++quebras;
+            } while (leitor.proximo(item));
+            if (!leitor.erro().isEmpty())
+                throw arquivorecusado();
         });
+    } catch (const arquivorecusado&) {
+        return recusar();
     } catch (const falhabanco& e) {
         terminal::erro(QStringLiteral("The following error occurred: ") + e.descricao() +
                        QStringLiteral("; nothing was imported"));
@@ -257,8 +278,14 @@ int importar(const QStringList& argumentos)
         QStringLiteral("%1 added, %2 already present, %3 skipped").arg(adicionados).arg(presentes).arg(pulados));
     if (recorrentes > 0)
         terminal::escrever(QStringLiteral("  %1 recurring: only the first occurrence was added").arg(recorrentes));
+    if (quebras > 0)
+        terminal::escrever(QStringLiteral("  %1 heading(s) with line breaks: each break became a space").arg(quebras));
     for (auto m = motivos.cbegin(); m != motivos.cend(); ++m)
         terminal::escrever(QStringLiteral("  %1 skipped: %2").arg(m.value()).arg(m.key()));
+    if (leitor.ignoradas() > 0)
+        terminal::escrever(QStringLiteral("  %1 line(s) left out: not a property (NAME:value), the first at line %2")
+                               .arg(leitor.ignoradas())
+                               .arg(leitor.primeiraignorada()));
     return terminal::sucesso;
 }
 

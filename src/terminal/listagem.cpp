@@ -96,7 +96,7 @@ int tabela(const escolha& e, const QDate& hoje)
     std::fflush(stdout);
     saidapadrao saida;
     c_relatorios relatorio(&saida);
-    relatorio.Exportar_listaparaTXT(QString(), modelo, true);
+    relatorio.Exportar_listaparaTXT(modelo, true);
     if (!relatorio.escritacompleta() || !saida.descarregar()) {
         terminal::erro(QStringLiteral("standard output: ") + saida.errorString());
         return terminal::falhou;

@@ -4,6 +4,7 @@
 #include "terminal/autoinicio.h"
 #include "terminal/comandos.h"
 #include "terminal/terminal.h"
+#include "terminal/textoseguro.h"
 
 #include "lista/visoes.h"
 #include "platform/relogio.h"
@@ -40,7 +41,9 @@ const QString lancador = QStringLiteral("example.quopla.Quopla");
 // A service that takes longer than this to answer is treated as absent rather than holding up a login.
 constexpr int esperaservico = 10000;
 
-// The headings of one view, one indented line each, as the notification shows them and as a terminal may.
+// The headings of one view, one indented line each, as the notification shows them and as a terminal may: a
+// heading's own line breaks would pass for another reminder's line, and its control characters would reach the
+// desktop's notice or the terminal.
 std::pair<QString, QString> titulos(int visao, const QDate& hoje)
 {
     visoes::abrir(visao, hoje);
@@ -50,7 +53,7 @@ std::pair<QString, QString> titulos(int visao, const QDate& hoje)
     QString legiveis;
     for (; !r.fim(); r.MoveNext()) {
         const QString t = r.valor(titulo).toString();
-        linhas += QStringLiteral("  ") + t + QLatin1Char('\n');
+        linhas += QStringLiteral("  ") + textoseguro::titulo(t) + QLatin1Char('\n');
         legiveis += QStringLiteral("  ") + terminal::legivel(t) + QLatin1Char('\n');
     }
     modgeral::registros.reset();

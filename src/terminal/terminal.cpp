@@ -374,12 +374,22 @@ bool abrirbanco()
     mensagembanco.clear();
     modgeral::definirrelator([](const QString&, const QString& texto) { mensagembanco = texto; });
     modgeral::definiraviso([](const QString&, const QString& texto) { erro(texto); });
+    // A command run from a script should not fail because the window or another command is saving at that moment;
+    // a person at the terminal should know why nothing happens meanwhile.
+    bool numero = false;
+    const int limite = qEnvironmentVariableIntValue("QUOPLA_ESPERA_BLOQUEIO_MS", &numero);
+    modgeral::definiresperabloqueio(numero && limite > 0 ? limite : modgeral::esperapadrao);
+    modgeral::definiraguardo([](int ms) {
+        erro(QStringLiteral("another program is saving the reminders; waiting for it to finish (at most %1 s)")
+                 .arg((ms + 999) / 1000));
+    });
     // Today's copy of the reminders, taken before this run can change them, as the window does at start.
     const QString falhacopia = copiaseguranca::diaria();
     modgeral::conectarbanco();
     if (modgeral::conexao().isOpen()) {
+        // Already says what it is about: that the copy was not made and why, or that the clock is behind.
         if (!falhacopia.isEmpty())
-            erro(QStringLiteral("today's backup of the reminders was not made: ") + falhacopia);
+            erro(falhacopia);
         return true;
     }
     // The store's report carries the window's lead-in first.

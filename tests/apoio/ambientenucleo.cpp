@@ -16,6 +16,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 const QString conexaoteste = QStringLiteral("ambienteteste");
@@ -167,6 +170,33 @@ QStringList lembretesdoarquivo(const QString& arquivo, bool* integro, const QStr
     if (integro)
         *integro = ok;
     return linhas;
+}
+
+outroescritor::outroescritor(const QString& arquivo, int ms)
+{
+    std::promise<bool> pronto;
+    std::future<bool> obtido = pronto.get_future();
+    m_linha = std::thread([arquivo, ms, pronto = std::move(pronto)]() mutable {
+        const QString nome = QStringLiteral("apoioteste-outroescritor");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            db.setDatabaseName(arquivo);
+            const bool ok = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+            pronto.set_value(ok);
+            if (ok) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    m_obtido = obtido.get();
+}
+
+outroescritor::~outroescritor()
+{
+    m_linha.join();
 }
 
 } // namespace apoioteste

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <thread>
 
 // One test's world without any window: a fresh folder that is the program's folder (so dados.mdb lives there)
 // and holds the settings, and a pinned "today". Tests of the store, the list model and the exporter use it
@@ -55,6 +56,23 @@ void prepararnucleo();
 // integrity check. Nothing when the file does not open.
 QStringList lembretesdoarquivo(const QString& arquivo, bool* integro = nullptr,
                                const QString& campos = QStringLiteral("data, titulo, descricao"));
+
+// Another program's save under way: a connection of its own holds a reminder file's write lock for ms
+// milliseconds on a thread of its own, then lets it go without writing. The lock is held once the constructor
+// returns with obtido() true; the destructor waits for the release.
+class outroescritor {
+public:
+    outroescritor(const QString& arquivo, int ms);
+    ~outroescritor();
+    outroescritor(const outroescritor&) = delete;
+    outroescritor& operator=(const outroescritor&) = delete;
+
+    bool obtido() const { return m_obtido; }
+
+private:
+    std::thread m_linha;
+    bool m_obtido = false;
+};
 } // namespace apoioteste
 
 #define QUOPLA_TEST_MAIN_NUCLEO(Classe)                                                                                \

@@ -6,6 +6,7 @@
 set -euo pipefail
 build=$1
 id=example.quopla.Quopla
+icones=$(cd "$(dirname "$0")/../../data/icones" && pwd)
 tmp=$(mktemp -d)
 programa=
 trap '[ -n "$programa" ] && kill "$programa" 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -51,7 +52,10 @@ verificar() {
     demais=$(readelf -d "$raiz/bin/quopla" "$nucleo" |
         grep -E 'NEEDED.*(Qt6(Gui|Widgets|PrintSupport|DBus)|libX|libGL|fontconfig|libical|libdbus)' || true)
     [ -z "$demais" ] || falha "the program links what its modules bring: $demais"
-    grep -q '<svg' "$raiz/share/icons/hicolor/scalable/apps/$id.svg" || falha "no scalable icon"
+    # The icons installed are the committed ones, as they are: the build draws none of its own.
+    local svg="$raiz/share/icons/hicolor/scalable/apps/$id.svg"
+    grep -q '<svg' "$svg" || falha "no scalable icon"
+    cmp -s "$svg" "$icones/quopla.svg" || falha "$svg is not data/icones/quopla.svg"
     local manual="$raiz/share/man/man1/quopla.1"
     [ -s "$manual" ] || falha "no manual page"
     # The page renders without a warning from the formatter, and its synopsis names every command of the program.
@@ -69,6 +73,7 @@ verificar() {
         local png="$raiz/share/icons/hicolor/${t}x${t}/apps/$id.png"
         [ -s "$png" ] || falha "no ${t}x${t} icon"
         [ "$(tamanho_png "$png")" = "${t}x${t}" ] || falha "$png is $(tamanho_png "$png")"
+        cmp -s "$png" "$icones/quopla-$t.png" || falha "$png is not data/icones/quopla-$t.png"
     done
 }
 

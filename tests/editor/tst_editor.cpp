@@ -6,6 +6,7 @@
 #include "lista/modelolista.h"
 #include "platform/formularios.h"
 #include "store/esquema.h"
+#include "store/modgeral.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -449,6 +450,78 @@ private slots:
         QVERIFY(editor() && editor()->isVisible());
         QCOMPARE(txtdata()->text(), QStringLiteral("02/05/2026"));
         QCOMPARE(txttitulo()->text(), QStringLiteral("Typed"));
+    }
+
+    // A save or a removal that finds another program saving waits for it without a word of its own and goes on; a
+    // lock held past the bound (shortened here) gives the usual failure message, with nothing written.
+    void esperaoutroprograma_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<int>("segurar");   // how long the other program holds the lock, in ms
+        QTest::addColumn<int>("limite");    // the store's bound, in ms; 0: the program's own
+        QTest::addColumn<QString>("falha"); // the last box when it fails; empty when it saves
+        // Past the 5 s a statement once waited, under the program's own bound.
+        QTest::newRow("add: released after 6 s") << QStringLiteral("add") << 6000 << 0 << QString();
+        for (const auto& [acao, titulo] :
+             {std::pair{"add", "Error"}, std::pair{"edit", "Erro"}, std::pair{"remove", "Erro"}}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: released after 2 s").arg(QLatin1String(acao))))
+                << QString::fromLatin1(acao) << 2000 << 10000 << QString();
+            QTest::newRow(qPrintable(QStringLiteral("%1: held past the bound").arg(QLatin1String(acao))))
+                << QString::fromLatin1(acao) << 3000 << 1000
+                << QStringLiteral("Critico|%1|The following error occurred: database is locked")
+                       .arg(QLatin1String(titulo));
+        }
+    }
+
+    void esperaoutroprograma()
+    {
+        QFETCH(QString, acao);
+        QFETCH(int, segurar);
+        QFETCH(int, limite);
+        QFETCH(QString, falha);
+        amb->inserir(QDate(2026, 4, 1), QStringLiteral("Dentist"), QStringLiteral("d"));
+        const QStringList antes = amb->conteudo();
+        QVERIFY(abrir());
+        modgeral::definiresperabloqueio(limite > 0 ? limite : modgeral::esperapadrao);
+        if (acao == QLatin1String("add")) {
+            QVERIFY(acionar(QStringLiteral("mnunovo")));
+            digitar(txtdata(), QStringLiteral("02/05/2026"));
+            digitar(txttitulo(), QStringLiteral("Typed"));
+        } else if (acao == QLatin1String("edit")) {
+            QVERIFY(editarlinha(0));
+            digitar(txttitulo(), QStringLiteral("Typed"));
+        } else {
+            amb->respostas.append(mensagem::Resposta::Sim);
+            principal->lstlista()->selecionarlinha(0);
+        }
+        {
+            apoioteste::outroescritor outro(amb->banco(), segurar);
+            QVERIFY(outro.obtido());
+            if (acao == QLatin1String("remove"))
+                QVERIFY(acionar(QStringLiteral("mnuremover")));
+            else
+                QVERIFY(salvar());
+        }
+
+        QStringList vistas = caixas();
+        if (acao == QLatin1String("remove")) {
+            QVERIFY(!vistas.isEmpty() && vistas.first().startsWith(QStringLiteral("Pergunta|Remove|")));
+            vistas.removeFirst();
+        }
+        if (falha.isEmpty()) {
+            const QStringList sucesso = acao == QLatin1String("add")    ? QStringList{sucessoadd}
+                                        : acao == QLatin1String("edit") ? QStringList{sucessoedit}
+                                                                        : QStringList{};
+            QCOMPARE(vistas, sucesso);
+            const QStringList esperado =
+                acao == QLatin1String("add")    ? antes + QStringList{QStringLiteral("2026/05/02|Typed|") + descinicial}
+                : acao == QLatin1String("edit") ? QStringList{QStringLiteral("2026/04/01|Typed|d")}
+                                                : QStringList{};
+            QCOMPARE(amb->conteudo(), esperado);
+        } else {
+            QCOMPARE(vistas, QStringList{falha});
+            QCOMPARE(amb->conteudo(), antes);
+        }
     }
 
     // The file cannot be opened at save: the store's own message, then the save's, and the editor stays.

@@ -196,7 +196,7 @@ void tst_modelolista::rows_read_into_the_same_texts()
     QString textos[3];
     QList<QStringList> copias;
     for (int r = 1; r <= m.linhas(); ++r) {
-        m.lerlinha(r, textos);
+        m.lerlinha(r - 1, textos);
         copias.append({textos[0], textos[1], textos[2]});
     }
     QCOMPARE(copias.size(), m.linhas());
@@ -205,7 +205,7 @@ void tst_modelolista::rows_read_into_the_same_texts()
     QCOMPARE(copias[2], (QStringList{QStringLiteral("não é data 🎂"), QStringLiteral("texto cru"), QString()}));
 
     // A row outside the list reads as empty cells, as its cells do one by one.
-    m.lerlinha(m.linhas() + 1, textos);
+    m.lerlinha(m.linhas(), textos);
     QCOMPARE((QStringList{textos[0], textos[1], textos[2]}), (QStringList{QString(), QString(), QString()}));
 }
 
@@ -238,7 +238,7 @@ void tst_modelolista::longest_cells_as_the_texts_say()
     qsizetype esperados[3] = {0, 0, 0};
     QString textos[3];
     for (int r = 1; r <= m.linhas(); ++r) {
-        m.lerlinha(r, textos);
+        m.lerlinha(r - 1, textos);
         for (int j = 0; j < 3; ++j)
             esperados[j] = std::max(esperados[j], fontelista::caracteres(textos[j]));
     }

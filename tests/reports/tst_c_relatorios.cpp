@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "apoio/ambienteteste.h"
+#include "apoio/ambientenucleo.h"
 #include "lista/modelolista.h"
 #include "lista/utf8.h"
 #include "reports/c_relatorios.h"
@@ -7,9 +7,7 @@
 #include "store/datas.h"
 
 #include <QBuffer>
-#include <QProgressBar>
-#include <QSignalSpy>
-#include <QSlider>
+#include <QRegularExpression>
 
 using Linhas = QList<QStringList>;
 
@@ -109,8 +107,9 @@ private slots:
     void saidalimitada();
     void progresso_data();
     void progresso();
+    void percentuais_data();
+    void percentuais();
     void somentebarradeprogresso();
-    void barradestruida();
 };
 
 void tst_c_relatorios::texto_data()
@@ -216,7 +215,7 @@ void tst_c_relatorios::texto()
     if (!letra.isNull())
         relatorio.mLetraTXT(letra);
 
-    QVERIFY(relatorio.Exportar_listaparaTXT(QStringLiteral("/nao/usado.txt"), lista, encabezado));
+    QVERIFY(relatorio.Exportar_listaparaTXT(lista, encabezado));
     QCOMPARE(QString::fromUtf8(saida.data()), QString::fromUtf8(juntar(esperado)));
 }
 
@@ -279,7 +278,7 @@ void tst_c_relatorios::html()
     QBuffer saida;
     QVERIFY(saida.open(QIODevice::WriteOnly));
     c_relatorios relatorio(&saida);
-    QVERIFY(relatorio.Exportar_listaparaHTML(lista, QStringLiteral("/nao/usado.html"), QString(), QString()));
+    QVERIFY(relatorio.Exportar_listaparaHTML(lista));
     QCOMPARE(QString::fromUtf8(saida.data()), QString::fromUtf8(juntar(esperado)));
 }
 
@@ -450,13 +449,13 @@ void tst_c_relatorios::codificacao()
 
     QBuffer txt;
     QVERIFY(txt.open(QIODevice::WriteOnly));
-    c_relatorios(&txt).Exportar_listaparaTXT(QString(), lista, false);
+    c_relatorios(&txt).Exportar_listaparaTXT(lista, false);
     QVERIFY2(txt.data().startsWith(texto), txt.data().toHex(' ').constData());
     QVERIFY(txt.data().mid(texto.size()).trimmed().isEmpty());
 
     QBuffer pagina;
     QVERIFY(pagina.open(QIODevice::WriteOnly));
-    c_relatorios(&pagina).Exportar_listaparaHTML(lista, QString(), QString(), QString());
+    c_relatorios(&pagina).Exportar_listaparaHTML(lista);
     QVERIFY2(pagina.data().contains("<td nowrap>" + html + "&nbsp;</td>"), pagina.data().toHex(' ').constData());
 }
 
@@ -465,15 +464,14 @@ void tst_c_relatorios::listasemlinhas()
     const tabelamemoria lista(colunaslista);
     QBuffer saida;
     QVERIFY(saida.open(QIODevice::WriteOnly));
-    QProgressBar barra;
-    QSignalSpy valores(&barra, &QProgressBar::valueChanged);
+    QList<int> valores;
     c_relatorios relatorio(&saida);
-    relatorio.Progresbar(&barra);
+    relatorio.Progresbar([&](int v) { valores.append(v); });
 
-    QVERIFY(!relatorio.Exportar_listaparaTXT(QString(), lista, true));
-    QVERIFY(!relatorio.Exportar_listaparaHTML(lista, QString(), QString(), QString()));
+    QVERIFY(!relatorio.Exportar_listaparaTXT(lista, true));
+    QVERIFY(!relatorio.Exportar_listaparaHTML(lista));
     QCOMPARE(saida.data(), QByteArray());
-    QCOMPARE(valores.count(), 0);
+    QCOMPARE(valores, QList<int>());
 }
 
 void tst_c_relatorios::saidaausente()
@@ -481,12 +479,12 @@ void tst_c_relatorios::saidaausente()
     // With no open output the table goes nowhere, and the export still counts as done.
     const tabelamemoria lista = tabela(colunaslista, {{"15/03/2026", "Dentist", "0 Days"}});
     c_relatorios semsaida;
-    QVERIFY(semsaida.Exportar_listaparaTXT(QString(), lista, true));
-    QVERIFY(semsaida.Exportar_listaparaHTML(lista, QString(), QString(), QString()));
+    QVERIFY(semsaida.Exportar_listaparaTXT(lista, true));
+    QVERIFY(semsaida.Exportar_listaparaHTML(lista));
 
     QBuffer fechado;
     c_relatorios relatorio(&fechado);
-    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
+    QVERIFY(relatorio.Exportar_listaparaTXT(lista, true));
     QCOMPARE(fechado.data(), QByteArray());
 }
 
@@ -502,7 +500,7 @@ void tst_c_relatorios::listaprincipal()
     QBuffer saida;
     QVERIFY(saida.open(QIODevice::WriteOnly));
     c_relatorios relatorio(&saida);
-    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), modelo, false));
+    QVERIFY(relatorio.Exportar_listaparaTXT(modelo, false));
     QCOMPARE(QString::fromUtf8(saida.data()),
              QString::fromUtf8(
                  juntar({"20/03/2026" + sp(2) + "Dentist" + sp(16) + sp(2) + "5 Days" + sp(8) + sp(2),
@@ -544,9 +542,9 @@ void tst_c_relatorios::listaprincipalcomotabela()
         if (maxletra)
             relatorio.Max_LetraForFields(qint16(maxletra));
         if (tipo == 2)
-            relatorio.Exportar_listaparaHTML(lista, QString(), QString(), QString());
+            relatorio.Exportar_listaparaHTML(lista);
         else
-            relatorio.Exportar_listaparaTXT(QString(), lista, tipo == 1);
+            relatorio.Exportar_listaparaTXT(lista, tipo == 1);
         return saida.data();
     };
     modelolista modelo(colunaslista);
@@ -580,7 +578,7 @@ void tst_c_relatorios::listagrande()
     QBuffer saida;
     QVERIFY(saida.open(QIODevice::WriteOnly));
     c_relatorios relatorio(&saida);
-    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, false));
+    QVERIFY(relatorio.Exportar_listaparaTXT(lista, false));
     const QStringList linhas = QString::fromUtf8(saida.data()).split(QStringLiteral("\r\n"));
     QCOMPARE(linhas.size(), total + 1);
     QCOMPARE(linhas.last(), QString());
@@ -655,8 +653,7 @@ void tst_c_relatorios::saidalimitada()
     modelo.concluircarga();
     const fontelista& lista = principal ? static_cast<const fontelista&>(modelo) : tabela;
     const auto exportar = [&](c_relatorios& relatorio, const fontelista& origem) {
-        return html ? relatorio.Exportar_listaparaHTML(origem, QString(), QString(), QString())
-                    : relatorio.Exportar_listaparaTXT(QString(), origem, true);
+        return html ? relatorio.Exportar_listaparaHTML(origem) : relatorio.Exportar_listaparaTXT(origem, true);
     };
 
     QBuffer referencia;
@@ -668,12 +665,10 @@ void tst_c_relatorios::saidalimitada()
 
     saidacontida saida(limite, porvez);
     c_relatorios relatorio(&saida);
-    QProgressBar barraprogresso;
     QList<int> valores;
     bool foraderdem = false;
     if (barra) {
-        relatorio.Progresbar(&barraprogresso);
-        connect(&barraprogresso, &QProgressBar::valueChanged, this, [&](int v) {
+        relatorio.Progresbar([&](int v) {
             valores.append(v);
             // The last row the percent stands for, whole, must be out already (unless the device refused it).
             int r = 1;
@@ -728,31 +723,82 @@ void tst_c_relatorios::progresso()
 
     QBuffer saida;
     QVERIFY(saida.open(QIODevice::WriteOnly));
-    QProgressBar barra;
     c_relatorios relatorio(&saida);
-    relatorio.Progresbar(&barra);
-    QVERIFY(relatorio.TemBarraProgresso());
-
     // Each value must come only once its row has reached the output.
     QList<int> vistos;
     QStringList ultimaslinhas;
-    connect(&barra, &QProgressBar::valueChanged, this, [&](int v) {
+    relatorio.Progresbar([&](int v) {
         vistos.append(v);
         const QString escrito = QString::fromUtf8(saida.data());
         const qsizetype fim = escrito.lastIndexOf(QStringLiteral("row"));
         ultimaslinhas.append(fim < 0 ? QString() : escrito.mid(fim).section(QRegularExpression("[ &]"), 0, 0));
     });
+    QVERIFY(relatorio.TemBarraProgresso());
 
     if (html)
-        QVERIFY(relatorio.Exportar_listaparaHTML(lista, QString(), QString(), QString()));
+        QVERIFY(relatorio.Exportar_listaparaHTML(lista));
     else
-        QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
+        QVERIFY(relatorio.Exportar_listaparaTXT(lista, true));
     QCOMPARE(vistos, valores);
     QStringList esperadas;
     for (int r = 1; r <= linhas; ++r)
         if (r * 100 / linhas != (r - 1) * 100 / linhas)
             esperadas.append(QStringLiteral("row%1").arg(r));
     QCOMPARE(ultimaslinhas, esperadas);
+}
+
+void tst_c_relatorios::percentuais_data()
+{
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("texto, 1 linha") << false << 1;
+    QTest::newRow("texto, 7 linhas") << false << 7;
+    QTest::newRow("html, 99 linhas") << true << 99;
+    QTest::newRow("texto, 100 linhas") << false << 100;
+    QTest::newRow("html, 101 linhas") << true << 101;
+    QTest::newRow("texto, 30000 linhas") << false << 30000;
+}
+
+// What is told the progress gets each whole percent the rows reach, once and in order, ending at 100, each
+// only after the row it stands for is out; a second export on the same exporter tells it all again.
+void tst_c_relatorios::percentuais()
+{
+    QFETCH(bool, html);
+    QFETCH(int, linhas);
+
+    tabelamemoria lista({QStringLiteral("A")});
+    for (int r = 1; r <= linhas; ++r)
+        lista.acrescentar({QStringLiteral("L%1.").arg(r)});
+    QList<int> esperados;
+    QList<int> linhaesperada; // the row each value stands for: the first that reaches it
+    for (int r = 1; r <= linhas; ++r)
+        if (esperados.isEmpty() || qint64(r) * 100 / linhas != esperados.last()) {
+            esperados.append(int(qint64(r) * 100 / linhas));
+            linhaesperada.append(r);
+        }
+
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    c_relatorios relatorio(&saida);
+    QList<int> vistos;
+    QList<int> semlinha; // values told before their row was written
+    relatorio.Progresbar([&](int v) {
+        const qsizetype i = vistos.size() % esperados.size();
+        vistos.append(v);
+        const QByteArray marca = QStringLiteral("L%1.").arg(linhaesperada.value(i)).toUtf8();
+        if (!saida.data().contains(html ? "<td nowrap>" + marca : "\n" + marca) &&
+            !(i == 0 && !html && saida.data().startsWith(marca)))
+            semlinha.append(v);
+    });
+    for (int vez = 0; vez < 2; ++vez) {
+        saida.buffer().clear();
+        saida.seek(0);
+        QVERIFY(html ? relatorio.Exportar_listaparaHTML(lista) : relatorio.Exportar_listaparaTXT(lista, false));
+    }
+
+    QCOMPARE(vistos, esperados + esperados);
+    QCOMPARE(esperados.last(), 100);
+    QVERIFY2(semlinha.isEmpty(), qPrintable(QString::number(semlinha.value(0))));
 }
 
 void tst_c_relatorios::somentebarradeprogresso()
@@ -762,45 +808,25 @@ void tst_c_relatorios::somentebarradeprogresso()
     QVERIFY(saida.open(QIODevice::WriteOnly));
     c_relatorios relatorio(&saida);
 
-    // Something with a value that is not a progress bar is not driven.
-    QSlider deslizador;
-    deslizador.setRange(0, 100);
-    QSignalSpy movimentos(&deslizador, &QSlider::valueChanged);
-    relatorio.Progresbar(&deslizador);
+    // An empty one attaches nothing.
+    relatorio.Progresbar({});
     QVERIFY(!relatorio.TemBarraProgresso());
-    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
-    QCOMPARE(movimentos.count(), 0);
+    QVERIFY(relatorio.Exportar_listaparaTXT(lista, true));
 
-    QProgressBar barra;
-    relatorio.Progresbar(&barra);
+    QList<int> valores;
+    relatorio.Progresbar([&](int v) { valores.append(v); });
     QVERIFY(relatorio.TemBarraProgresso());
-    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
-    QCOMPARE(barra.value(), 100);
+    QVERIFY(relatorio.Exportar_listaparaTXT(lista, true));
+    QCOMPARE(valores, (QList<int>{50, 100}));
 
-    // Giving something else afterwards lets the bar go again.
-    barra.reset();
-    relatorio.Progresbar(&deslizador);
+    // Giving an empty one afterwards lets the first go again.
+    relatorio.Progresbar({});
     QVERIFY(!relatorio.TemBarraProgresso());
-    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
-    QCOMPARE(barra.value(), barra.minimum() - 1);
+    QVERIFY(relatorio.Exportar_listaparaTXT(lista, true));
+    QCOMPARE(valores, (QList<int>{50, 100}));
     relatorio.Progresbar(nullptr);
     QVERIFY(!relatorio.TemBarraProgresso());
 }
 
-void tst_c_relatorios::barradestruida()
-{
-    // The bar belongs to its window; an exporter outliving it must not touch it.
-    const tabelamemoria lista = tabela({QStringLiteral("A")}, {{"1"}});
-    QBuffer saida;
-    QVERIFY(saida.open(QIODevice::WriteOnly));
-    c_relatorios relatorio(&saida);
-    {
-        QProgressBar barra;
-        relatorio.Progresbar(&barra);
-    }
-    QVERIFY(relatorio.Exportar_listaparaTXT(QString(), lista, true));
-    QCOMPARE(saida.data(), QByteArray("A  \r\n*  \r\n1  \r\n"));
-}
-
-QUOPLA_TEST_MAIN(tst_c_relatorios)
+QUOPLA_TEST_MAIN_NUCLEO(tst_c_relatorios)
 #include "tst_c_relatorios.moc"

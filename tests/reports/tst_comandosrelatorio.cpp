@@ -4,8 +4,10 @@
 #include "lista/listalembretes.h"
 #include "reports/c_relatorios.h"
 #include "reports/comandosrelatorio.h"
+#include "reports/tabelamemoria.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -14,10 +16,14 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
-
-using comandosrelatorio::relatorio;
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +121,7 @@ class tst_comandosrelatorio : public QObject {
 private slots:
     void init();
     void cleanup();
+    void barradestruida();
 
     void cancelar_data();
     void cancelar();
@@ -125,6 +132,8 @@ private slots:
     void substituiexistente();
     void falha_data();
     void falha();
+    void nolugar_data();
+    void nolugar();
     void doissalvamentos();
     void extensao_data();
     void extensao();
@@ -144,7 +153,6 @@ void tst_comandosrelatorio::init()
 {
     m_amb.reset();
     m_amb = std::make_unique<ambienteteste>();
-    relatorio.reset();
 }
 
 void tst_comandosrelatorio::cleanup()
@@ -153,7 +161,6 @@ void tst_comandosrelatorio::cleanup()
     const bool fechadas = m_amb->fecharjanelas();
     m_principal = nullptr;
     m_amb.reset();
-    relatorio.reset();
     QCOMPARE(semresposta, 0);
     QVERIFY(fechadas);
 }
@@ -189,14 +196,15 @@ void tst_comandosrelatorio::cancelar()
     QFETCH(QByteArray, acao);
     QFETCH(QString, dialogo);
     QVERIFY(abrir({{"2026/03/20", "Dentist"}}));
-    relatorio = std::make_unique<c_relatorios>();
-    const c_relatorios* anterior = relatorio.get();
     const QStringList antes = QDir(m_amb->pasta()).entryList(QDir::Files);
+    // The bar as the list's load left it: no export starts, so nothing sets it.
+    const QProgressBar* barra = m_principal->barraprogresso();
+    const QList<int> estadobarra{barra->minimum(), barra->maximum(), barra->value()};
 
     QVERIFY(acionar(acao.constData()));
 
     QCOMPARE(m_amb->dialogos, QStringList{dialogo});
-    QCOMPARE(relatorio.get(), anterior);
+    QCOMPARE((QList<int>{barra->minimum(), barra->maximum(), barra->value()}), estadobarra);
     QCOMPARE(QDir(m_amb->pasta()).entryList(QDir::Files), antes);
     QVERIFY(m_amb->caixas.isEmpty());
     QVERIFY(!m_principal->barraprogresso()->isVisible());
@@ -267,8 +275,8 @@ void tst_comandosrelatorio::documento()
     QCOMPARE(c.texto, perguntavisualizar);
     QVERIFY(c.simnao);
     QVERIFY(m_amb->abertos.isEmpty());
-    QVERIFY(relatorio);
-    QVERIFY(relatorio->TemBarraProgresso());
+    // The export drove the main window's bar over its rows: to the end, or not at all for an empty view.
+    QCOMPARE(m_principal->barraprogresso()->value(), sohoje ? 0 : 100);
     QVERIFY(!m_principal->barraprogresso()->isVisible());
 }
 
@@ -387,6 +395,57 @@ void tst_comandosrelatorio::falha()
         QVERIFY(!QFileInfo(caminho).isFile());
 }
 
+void tst_comandosrelatorio::nolugar_data()
+{
+    QTest::addColumn<bool>("fifo"); // a named pipe; otherwise a device node made like /dev/full
+    QTest::newRow("a named pipe") << true;
+    QTest::newRow("a full character device") << false;
+}
+
+// A named pipe or a device chosen as the report's file is written as it is and stays what it was; a full device
+// gives the system's reason.
+void tst_comandosrelatorio::nolugar()
+{
+    QFETCH(bool, fifo);
+    QVERIFY(abrir({{"2026/03/20", "Dentist"}}));
+    const QString caminho = m_amb->pasta() + QStringLiteral("/saida.txt");
+    const QByteArray local = QFile::encodeName(caminho);
+    int leitura = -1;
+    if (fifo) {
+        QVERIFY(::mkfifo(local.constData(), 0600) == 0);
+        // Opened first, so the save does not wait for a reader; the short report waits in the pipe.
+        leitura = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(leitura >= 0);
+        m_amb->respostas << mensagem::Resposta::Nao;
+    } else if (::mknod(local.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+        if (errno == EPERM)
+            QSKIP("making a device node needs root");
+        QFAIL(std::strerror(errno));
+    }
+    m_amb->arquivos << caminho;
+
+    QVERIFY(acionar("mnusalvatxt"));
+
+    QByteArray lido;
+    if (leitura >= 0) {
+        char bloco[4096];
+        for (ssize_t n = 0; (n = ::read(leitura, bloco, sizeof bloco)) > 0;)
+            lido.append(bloco, n);
+        ::close(leitura);
+    }
+    struct stat depois {};
+    QVERIFY(::lstat(local.constData(), &depois) == 0);
+    QCOMPARE(depois.st_mode & S_IFMT, fifo ? S_IFIFO : S_IFCHR);
+    QCOMPARE(m_amb->caixas.size(), 1);
+    if (fifo) {
+        QCOMPARE(m_amb->caixas.first().titulo, QStringLiteral("Visualizar"));
+        QVERIFY2(lido.startsWith("System of Quopla\r\n") && lido.contains("Dentist"), lido.constData());
+    } else {
+        QCOMPARE(m_amb->caixas.first().texto, QStringLiteral("The report could not be saved in the file ") + caminho +
+                                                  QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    }
+}
+
 void tst_comandosrelatorio::doissalvamentos()
 {
     QVERIFY(abrir({{"2026/03/20", "Dentist"}}));
@@ -394,8 +453,6 @@ void tst_comandosrelatorio::doissalvamentos()
     m_amb->respostas << mensagem::Resposta::Nao << mensagem::Resposta::Nao;
 
     QVERIFY(acionar("mnusalvatxt"));
-    const c_relatorios* primeiro = relatorio.get();
-    QVERIFY(primeiro);
     QVERIFY(acionar("mnusalvahtml"));
 
     QCOMPARE(m_amb->dialogos, (QStringList{dialogotxt, dialogohtml}));
@@ -546,6 +603,22 @@ void tst_comandosrelatorio::navegador()
     QCOMPARE(dom.count(QStringLiteral("<tr>")), 4);
     // Only the document's own bold texts (the heading and the footer's name), not the typed one.
     QCOMPARE(dom.count(QStringLiteral("<b>")), 2);
+}
+
+void tst_comandosrelatorio::barradestruida()
+{
+    // The bar belongs to its window; an exporter outliving it must not touch it.
+    tabelamemoria lista({QStringLiteral("A")});
+    lista.acrescentar({QStringLiteral("1")});
+    QBuffer saida;
+    QVERIFY(saida.open(QIODevice::WriteOnly));
+    c_relatorios relatorio(&saida);
+    {
+        QProgressBar barra;
+        relatorio.Progresbar(comandosrelatorio::acompanharbarra(&barra));
+    }
+    QVERIFY(relatorio.Exportar_listaparaTXT(lista, true));
+    QCOMPARE(saida.data(), QByteArray("A  \r\n*  \r\n1  \r\n"));
 }
 
 QUOPLA_TEST_MAIN(tst_comandosrelatorio)

@@ -288,7 +288,8 @@ private slots:
             m_amb->inserir(QDate(2026, 3, 20), QStringLiteral("kept"));
         if (copiadehoje)
             QCOMPARE(copiaseguranca::diaria(), QString());
-        QVERIFY(QFile::copy(QFINDTESTDATA("tst_copiaseguranca.cpp"), pasta + QStringLiteral("dados-2026-03-11.mdb")));
+        QVERIFY(
+            QFile::copy(QFINDTESTDATA("store/tst_copiaseguranca.cpp"), pasta + QStringLiteral("dados-2026-03-11.mdb")));
         const QStringList sobras = {
             QStringLiteral("dados-2026-03-10.mdb.parcial"), QStringLiteral("dados-2026-03-10.mdb.parcial-journal"),
             QStringLiteral("dados-2026-03-12.mdb.parcial"), QStringLiteral("dados-2026-03-15.mdb.parcial")};

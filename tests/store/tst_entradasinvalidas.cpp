@@ -239,8 +239,8 @@ private slots:
                 QCOMPARE(lista.celula(r, c), esperado.celula(r, c));
             // The bytes the reports copy, and the characters they count.
             fontelista::celulautf8 a[3], b[3];
-            QVERIFY(lista.lerlinhautf8(r + 1, a));
-            QVERIFY(esperado.lerlinhautf8(r + 1, b));
+            QVERIFY(lista.lerlinhautf8(r, a));
+            QVERIFY(esperado.lerlinhautf8(r, b));
             for (int c = 0; c < 3; ++c) {
                 QCOMPARE(QByteArray(a[c].dados, a[c].bytes), QByteArray(b[c].dados, b[c].bytes));
                 QCOMPARE(a[c].caracteres, b[c].caracteres);

@@ -49,6 +49,7 @@ private slots:
     void conexaofalha_data();
     void conexaofalha();
     void arquivobloqueado();
+    void transacaoesperaoutroescritor();
     void arquivoanteriorganhaindice();
     void ordemdeinsercao_data();
     void ordemdeinsercao();
@@ -318,6 +319,32 @@ void tst_lembretes::arquivobloqueado()
     outro = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     QCOMPARE(amb->conteudo(), QStringList{"2026/03/15|kept|"});
+}
+
+// A transaction that reads before it writes, begun while another program holds the write lock, waits for it and
+// saves. (The engine refuses at once the write of a transaction already reading while another holds the lock, so
+// the lock must be asked for before the first read.)
+void tst_lembretes::transacaoesperaoutroescritor()
+{
+    amb->inserir(QDate(2026, 3, 15), QStringLiteral("kept"));
+    modgeral::definiresperabloqueio(10000);
+    modgeral::conectarbanco();
+    QString erro;
+    {
+        apoioteste::outroescritor outro(amb->banco(), 1000);
+        QVERIFY(outro.obtido());
+        try {
+            lembretes::numatransacao([] {
+                lembretes::abrirtodos();
+                modgeral::registros.reset();
+                lembretes::adicionar({QStringLiteral("2026/03/16"), QStringLiteral("new"), QString()});
+            });
+        } catch (const falhabanco& e) {
+            erro = e.descricao();
+        }
+    }
+    QCOMPARE(erro, QString());
+    QCOMPARE(amb->conteudo(), (QStringList{"2026/03/15|kept|", "2026/03/16|new|"}));
 }
 
 // A file made before the views' index held the heading: it is brought up to date on an open that can write,

@@ -187,6 +187,13 @@ void tst_notificacao::lembretes_data()
         << dia << listalembretes{{"2026/03/15", "Tom & Jerry <3>"}} << simples
         << "Today, 15/03/2026:\n  Tom & Jerry <3>"
         << "Today, 15/03/2026:\n  Tom & Jerry <3>";
+    // A heading's line breaks would pass for another reminder's line, and its control characters would act on the
+    // terminal that prints it (which shows them escaped) or reach the desktop's notice (which leaves them out); a
+    // tab is text.
+    QTest::newRow("a heading on one line, without control characters")
+        << dia << listalembretes{{"2026/03/15", "Pay\x1b[31m the\x07 rent\r\nnow\tor\x7f\u009b later"}} << simples
+        << "Today, 15/03/2026:\n  Pay\\x1b[31m the\\x07 rent\\r\\nnow\tor\\x7f\\u009b later"
+        << "Today, 15/03/2026:\n  Pay[31m the rent now\tor later";
     QTest::newRow("service with markup gets the heading escaped")
         << dia << listalembretes{{"2026/03/15", "Tom & Jerry <3>"}} << marcacao
         << "Today, 15/03/2026:\n  Tom & Jerry <3>"

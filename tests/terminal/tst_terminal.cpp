@@ -12,6 +12,7 @@
 #include "reports/c_relatorios.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,8 +22,15 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <QUuid>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -86,12 +94,22 @@ public:
         return executar(m_programa, argumentos, entrada);
     }
 
+    // Starts the program and returns at once.
+    void iniciar(QProcess& p, const QStringList& argumentos) const
+    {
+        p.setProcessEnvironment(m_ambiente);
+        p.setWorkingDirectory(pasta());
+        p.start(m_programa, argumentos);
+    }
+
     resultado executar(const QString& programa, const QStringList& argumentos,
                        const QByteArray& entrada = QByteArray()) const
     {
         QProcess p;
         p.setProcessEnvironment(m_ambiente);
         p.setWorkingDirectory(pasta());
+        if (nofilho)
+            p.setChildProcessModifier(nofilho);
         p.start(programa, argumentos);
         resultado r;
         if (!p.waitForStarted(10000))
@@ -119,11 +137,54 @@ public:
         return r.codigo == 0 ? r.saida.trimmed().toLongLong() : 0;
     }
 
+    // Run in each child between fork and exec: descriptors the test hands to the program.
+    std::function<void()> nofilho;
+
 private:
     QTemporaryDir m_pasta;
     QString m_programa;
     QProcessEnvironment m_ambiente;
 };
+
+// A calendar of n all-day events, each with its own UID.
+QByteArray calendariocom(int n, const QString& marca)
+{
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+    for (int i = 0; i < n; ++i)
+        ics += QStringLiteral("BEGIN:VEVENT\r\nUID:%1-%2@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:"
+                              "2026%3%4\r\nSUMMARY:%1 %2\r\nEND:VEVENT\r\n")
+                   .arg(marca)
+                   .arg(i)
+                   .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                   .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    return ics + "END:VCALENDAR\r\n";
+}
+
+// Adds n reminders of 2026 straight into the file, in one go.
+bool encher(const casa& c, int n)
+{
+    bool feito = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("encher"));
+        db.setDatabaseName(c.banco());
+        feito = db.open() &&
+                QSqlQuery(db).exec(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) WITH RECURSIVE n(i) "
+                                                  "AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT "
+                                                  "printf('2026/%02d/%02d', i % 12 + 1, i % 28 + 1), 'r' || i, "
+                                                  "printf('%.100c', 'd') FROM n")
+                                       .arg(n));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("encher"));
+    return feito;
+}
+
+// The program's finished daily copies and anything else in the backups folder, by name.
+QStringList copiasdiarias(const casa& c)
+{
+    return QDir(c.pastadados() + QStringLiteral("/backups")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 QString mostrar(const resultado& r)
 {
@@ -165,6 +226,46 @@ QStringList ordenada(QStringList l)
 {
     l.sort();
     return l;
+}
+
+// The headings calcurse lists on one day. Its listing gives the year in two digits, so one day at a time.
+QStringList titulosnocalcurse(const casa& c, const QString& pasta, const QDate& dia)
+{
+    QStringList titulos;
+    for (const QString& item : listacalcurse(c, pasta, dia, dia))
+        titulos.append(item.section(QLatin1Char('|'), 1));
+    return titulos;
+}
+
+// A Python that has the icalendar module, another calendar library to read the exports with; empty without one.
+QString pythoncomicalendar(const casa& c)
+{
+    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
+        if (c.executar(python, {QStringLiteral("-c"), QStringLiteral("import icalendar")}).codigo == 0)
+            return python;
+    return QString();
+}
+
+// The events of a calendar file as Python's icalendar module reads them, as "yyyy/mm/dd|heading|description"
+// in the file's order, with its line breaks as the store keeps them (CR LF).
+QStringList eventosnopython(const casa& c, const QString& python, const QString& arquivo)
+{
+    static const QString programa = QStringLiteral(R"(
+import json, sys, icalendar
+calendario = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+eventos = []
+for e in calendario.walk('VEVENT'):
+    d = e.decoded('dtstart')
+    eventos.append('%04d/%02d/%02d|%s|%s' % (d.year, d.month, d.day, e.get('summary', ''), e.get('description', '')))
+print(json.dumps(eventos))
+)");
+    const resultado r = c.executar(python, {QStringLiteral("-c"), programa, arquivo});
+    if (r.codigo != 0)
+        return {mostrar(r)};
+    QStringList eventos;
+    for (const QJsonValue& v : QJsonDocument::fromJson(r.saida).array())
+        eventos.append(v.toString().replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    return eventos;
 }
 
 } // namespace
@@ -342,7 +443,7 @@ private slots:
                 QBuffer buffer(&esperado);
                 QVERIFY(buffer.open(QIODevice::WriteOnly));
                 c_relatorios relatorio(&buffer);
-                QVERIFY(relatorio.Exportar_listaparaTXT(QString(), modelo, true));
+                QVERIFY(relatorio.Exportar_listaparaTXT(modelo, true));
             }
             esperado.replace("\r\n", "\n");
             QCOMPARE(QString::fromUtf8(tabela.saida), QString::fromUtf8(esperado));
@@ -733,7 +834,7 @@ private slots:
                  QStringLiteral("reminders: %1\nbackups:   %2/backups\n").arg(c.banco(), c.pastadados()));
         const resultado outro = c.rodar({QStringLiteral("where"), QStringLiteral("--file"), arquivo});
         QCOMPARE(QString::fromUtf8(outro.saida),
-                 QStringLiteral("reminders: %1\nbackups:   %2/backups\n").arg(arquivo, pasta));
+                 QStringLiteral("reminders: %1\nbackups:   %2/backups/lembretes.mdb\n").arg(arquivo, pasta));
 
         // A file that is not there is refused by every command but those that add.
         for (const QStringList& comando : {QStringList{"list"}, QStringList{"remove", "1"}, QStringList{"export"},
@@ -753,7 +854,22 @@ private slots:
         const resultado lista =
             c.rodar({QStringLiteral("--file"), arquivo, QStringLiteral("list"), QStringLiteral("--json")});
         QVERIFY2(lista.codigo == 0 && lista.saida.contains("\"outro\""), qPrintable(mostrar(lista)));
-        QVERIFY(!QDir(pasta + QStringLiteral("/backups")).entryList({QStringLiteral("*.mdb")}, QDir::Files).isEmpty());
+        const QString copias = pasta + QStringLiteral("/backups/lembretes.mdb");
+        const QString copia = QStringLiteral("dados-%1.mdb").arg(hojenazona().toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(QDir(copias).entryList({QStringLiteral("*.mdb")}, QDir::Files), QStringList{copia});
+        QCOMPARE(apoioteste::lembretesdoarquivo(copias + QLatin1Char('/') + copia),
+                 QStringList{QStringLiteral("2026/03/01|outro|")});
+        // A second file in the same folder keeps its own copy of the day, not the first one's.
+        const QString segundo = pasta + QStringLiteral("/dados.mdb");
+        QCOMPARE(c.rodar({QStringLiteral("--file"), segundo, QStringLiteral("add"), QStringLiteral("02/03/2026"),
+                          QStringLiteral("segundo")})
+                     .codigo,
+                 0);
+        QCOMPARE(c.rodar({QStringLiteral("--file"), segundo, QStringLiteral("list")}).codigo, 0);
+        QCOMPARE(apoioteste::lembretesdoarquivo(pasta + QStringLiteral("/backups/") + copia),
+                 QStringList{QStringLiteral("2026/03/02|segundo|")});
+        QCOMPARE(apoioteste::lembretesdoarquivo(copias + QLatin1Char('/') + copia),
+                 QStringList{QStringLiteral("2026/03/01|outro|")});
         // The calendar commands, in their own module, use it too.
         const resultado ics = c.rodar({QStringLiteral("--file"), arquivo, QStringLiteral("export")});
         QVERIFY2(ics.codigo == 0 && ics.saida.contains("SUMMARY:outro"), qPrintable(mostrar(ics)));
@@ -804,6 +920,17 @@ private slots:
             << QStringList{"import", "pasta.ics"} << "pasta" << 1 << "cannot read pasta.ics";
         QTest::newRow("malformed file") << QStringList{"import", calendario} << "malformado" << 2 << "malformed";
         QTest::newRow("cut-off file") << QStringList{"import", calendario} << "cortado" << 2 << "not an iCalendar file";
+        // Refused after a long run of good items, which go too.
+        QTest::newRow("cut off after many events")
+            << QStringList{"import", calendario} << "cortadodepois" << 2 << "not an iCalendar file";
+        QTest::newRow("cut off inside an event")
+            << QStringList{"import", calendario} << "cortadonoevento" << 2 << "not an iCalendar file";
+        QTest::newRow("binary data after many events")
+            << QStringList{"import", calendario} << "binariodepois" << 2 << "binary data";
+        QTest::newRow("not UTF-8 after many events")
+            << QStringList{"import", calendario} << "latin1depois" << 2 << "not UTF-8";
+        QTest::newRow("malformed after many events")
+            << QStringList{"import", calendario} << "malformadodepois" << 2 << "malformed";
         QTest::newRow("plain text") << QStringList{"import", calendario} << "texto" << 2 << "not an iCalendar file";
         QTest::newRow("binary file") << QStringList{"import", calendario} << "binario" << 2 << "binary data";
         QTest::newRow("not UTF-8") << QStringList{"import", calendario} << "latin1" << 2 << "not UTF-8";
@@ -839,10 +966,28 @@ private slots:
         if (preparo == QLatin1String("pasta")) {
             QVERIFY(QDir(c.pasta()).mkdir(QStringLiteral("pasta.ics")));
         } else if (preparo == QLatin1String("malformado")) {
-            QVERIFY(gravar(calendario, valido + "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260322\r\nisto nao e uma "
-                                                "linha\r\nSUMMARY:Outro\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+            QVERIFY(gravar(calendario, valido + "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260322\r\nSUMMARY:Outro\r\n"
+                                                "END:VTODO\r\nEND:VCALENDAR\r\n"));
         } else if (preparo == QLatin1String("cortado")) {
             QVERIFY(gravar(calendario, valido));
+        } else if (preparo.endsWith(QLatin1String("depois")) || preparo == QLatin1String("cortadonoevento")) {
+            // Far more than one read of the file: the first items are in the store when the fault is reached.
+            QByteArray muitos = valido;
+            for (int i = 0; i < 2000; ++i)
+                muitos += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(i) +
+                          "@t\r\nDTSTART;VALUE=DATE:20260401\r\nSUMMARY:evento " + QByteArray::number(i) +
+                          "\r\nEND:VEVENT\r\n";
+            const QMap<QString, QByteArray> fim{
+                {QStringLiteral("cortadodepois"), ""},
+                {QStringLiteral("cortadonoevento"), "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260402\r\nSUMMA"},
+                {QStringLiteral("binariodepois"),
+                 "BEGIN:VEVENT\r\nSUMMARY:a" + QByteArray(1, '\0') + "b\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
+                {QStringLiteral("latin1depois"), "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260402\r\nSUMMARY:Reuni\xe3o"
+                                                 "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
+                {QStringLiteral("malformadodepois"), "BEGIN:VEVENT\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"},
+            };
+            QVERIFY(fim.contains(preparo));
+            QVERIFY(gravar(calendario, muitos + fim.value(preparo)));
         } else if (preparo == QLatin1String("texto")) {
             QVERIFY(gravar(calendario, "20/03/2026 dentista\n21/03/2026 mercado\n"));
         } else if (preparo == QLatin1String("binario")) {
@@ -897,7 +1042,7 @@ private slots:
     void importacalendariodesktop()
     {
         casa c(m_programa);
-        const QString arquivo = QFINDTESTDATA("dados/area-de-trabalho.ics");
+        const QString arquivo = QFINDTESTDATA("terminal/dados/area-de-trabalho.ics");
         QVERIFY(!arquivo.isEmpty());
         const resultado r = c.rodar({QStringLiteral("import"), arquivo});
         QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
@@ -927,6 +1072,109 @@ private slots:
         QVERIFY2(denovo.saida.startsWith("0 added, 6 already present, 2 skipped\n"), qPrintable(mostrar(denovo)));
         QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), esperado);
         QCOMPARE(lertudo(c.banco()), antes);
+    }
+
+    // What calendars in the wild write and import takes: values left empty, folds that split a character, lines
+    // that are no property, properties libical does not know, and items that cannot become reminders, each
+    // skipped with what happened to it while the rest is added. The calendar's lines start at line 4.
+    void importatolerante_data()
+    {
+        QTest::addColumn<QByteArrayList>("linhas");
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<QStringList>("armazenados");
+        const auto evento = [](const QByteArray& dia, const QByteArrayList& linhas) {
+            return QByteArrayList{"BEGIN:VEVENT", "DTSTART;VALUE=DATE:" + dia} + linhas + QByteArrayList{"END:VEVENT"};
+        };
+        QTest::newRow("empty values are values")
+            << evento("20260321", {"SUMMARY:Dentista", "DESCRIPTION:", "LOCATION:", "X-FOO:", "X-BAR;X-P=\"a:b\":"})
+            << "1 added, 0 already present, 0 skipped\n"
+            << QStringList{"2026/03/21|Dentista|"};
+        QTest::newRow("an empty heading skips its event only")
+            << evento("20260321", {"SUMMARY:", "DESCRIPTION:sem título"}) + evento("20260322", {"SUMMARY:Outro"})
+            << "1 added, 0 already present, 1 skipped\n  1 skipped: an item without a heading (SUMMARY)\n"
+            << QStringList{"2026/03/22|Outro|"};
+        QTest::newRow("folds inside characters")
+            << evento("20260321",
+                      {"SUMMARY:Reuni\xc3", " \xa3o com a Zo\xc3", "\t\xab", "DESCRIPTION:bolo \xf0\x9f", " \x8e\x82"})
+            << "1 added, 0 already present, 0 skipped\n"
+            << QStringList{"2026/03/21|Reunião com a Zoë|bolo 🎂"};
+        QTest::newRow("lines that are no property are left out")
+            << evento("20260321", {"SUMMARY=testevent"}) + evento("20260322", {"isto nao e uma linha", "SUMMARY:Outro"})
+            << "1 added, 0 already present, 1 skipped\n  1 skipped: an item without a heading (SUMMARY)\n  2 line(s) "
+               "left out: not a property (NAME:value), the first at line 6\n"
+            << QStringList{"2026/03/22|Outro|"};
+        QTest::newRow("properties of no use to a reminder, unknown or unreadable")
+            << evento("20260321", {"SUMMARY:Alarme", "FOO-BAR:x", "GEO:abc", "BEGIN:VALARM",
+                                   "TRIGGER:", "ACTION:DISPLAY", "lixo", "END:VALARM"})
+            << "1 added, 0 already present, 0 skipped\n  1 line(s) left out: not a property (NAME:value), the first "
+               "at line 12\n"
+            << QStringList{"2026/03/21|Alarme|"};
+        QTest::newRow("dates that cannot be read or do not exist")
+            << QByteArrayList{"BEGIN:VEVENT", "DTSTART:garbage", "SUMMARY:a", "END:VEVENT"} +
+                   evento("20270230", {"SUMMARY:b"}) + evento("20261301", {"SUMMARY:c"}) +
+                   QByteArrayList{"BEGIN:VEVENT", "DTSTART:20260230T100000Z", "SUMMARY:d", "END:VEVENT"} +
+                   QByteArrayList{"BEGIN:VTODO", "DUE:xyz", "SUMMARY:e", "END:VTODO"} +
+                   evento("20260321", {"SUMMARY:f", "RRULE:FREQ=SOMETIMES"}) +
+                   QByteArrayList{"BEGIN:VEVENT", "DTSTART:00010101T010000Z", "SUMMARY:g", "END:VEVENT"}
+            << "0 added, 0 already present, 7 skipped\n"
+               "  1 skipped: a date outside the years 1 to 9999\n"
+               "  1 skipped: a to-do whose due date (DUE) cannot be read\n"
+               "  1 skipped: an event whose date (DTSTART) cannot be read\n"
+               "  3 skipped: an invalid date\n"
+               "  1 skipped: an item whose RRULE cannot be read\n"
+            << QStringList{};
+        QTest::newRow("two calendars, and text between them")
+            << evento("20260321", {"SUMMARY:Um"}) +
+                   QByteArrayList{"END:VCALENDAR", "", "-- ", "Sent from my phone", "BEGIN:VCALENDAR", "VERSION:2.0"} +
+                   evento("20260322", {"SUMMARY:Dois"})
+            << "2 added, 0 already present, 0 skipped\n  2 line(s) left out: not a property (NAME:value), the first "
+               "at line 10\n"
+            << QStringList{"2026/03/21|Um|", "2026/03/22|Dois|"};
+        // 05:00 at UTC+12 is 14:00 of the day before here; read as floating it would keep its own day.
+        QTest::newRow("a time zone only the file defines")
+            << QByteArrayList{"BEGIN:VTIMEZONE",      "TZID:Ilha",
+                              "BEGIN:STANDARD",       "DTSTART:19700101T000000",
+                              "TZOFFSETFROM:+1200",   "TZOFFSETTO:+1200",
+                              "END:STANDARD",         "END:VTIMEZONE",
+                              "BEGIN:VEVENT",         "DTSTART;TZID=Ilha:20260321T050000",
+                              "SUMMARY:Fuso da ilha", "END:VEVENT"}
+            << "1 added, 0 already present, 0 skipped\n"
+            << QStringList{"2026/03/20|Fuso da ilha|"};
+        QTest::newRow("the first and last days of the calendar")
+            << evento("00010101", {"SUMMARY:Primeiro dia"}) + evento("99991231", {"SUMMARY:Último dia"}) +
+                   QByteArrayList{"BEGIN:VEVENT", "DTSTART:99991231T120000Z", "SUMMARY:Último meio-dia", "END:VEVENT"}
+            << "3 added, 0 already present, 0 skipped\n"
+            << QStringList{"0001/01/01|Primeiro dia|", "9999/12/31|Último dia|", "9999/12/31|Último meio-dia|"};
+        QTest::newRow("a heading's line breaks become spaces")
+            << evento("20260321", {"SUMMARY:um\\ndois\\N\\ntrês", "DESCRIPTION:a\\nb"}) +
+                   evento("20260322", {"SUMMARY:uma linha"})
+            << "2 added, 0 already present, 0 skipped\n  1 heading(s) with line breaks: each break became a space\n"
+            << QStringList{"2026/03/21|um dois  três|a\r\nb", "2026/03/22|uma linha|"};
+    }
+
+    void importatolerante()
+    {
+        QFETCH(QByteArrayList, linhas);
+        QFETCH(QString, saida);
+        QFETCH(QStringList, armazenados);
+        casa c(m_programa);
+        const QByteArray ics =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n" + linhas.join("\r\n") + "\r\nEND:VCALENDAR\r\n";
+        const resultado r = c.rodar({QStringLiteral("import"), QStringLiteral("-")}, ics);
+        QVERIFY2(r.codigo == 0 && r.erro.isEmpty(), qPrintable(mostrar(r)));
+        QCOMPARE(QString::fromUtf8(r.saida), saida);
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), armazenados);
+
+        // Again: what was added is found as stored, its heading on one line included.
+        const resultado denovo = c.rodar({QStringLiteral("import"), QStringLiteral("-")}, ics);
+        QVERIFY2(denovo.codigo == 0, qPrintable(mostrar(denovo)));
+        const QString primeira = saida.section(QLatin1Char('\n'), 0, 0);
+        static const QRegularExpression contagem(QStringLiteral("^(\\d+) added, 0 already present, (\\d+) skipped$"));
+        const QRegularExpressionMatch m = contagem.match(primeira);
+        QVERIFY(m.hasMatch());
+        QCOMPARE(QString::fromUtf8(denovo.saida).section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("0 added, %1 already present, %2 skipped").arg(m.captured(1), m.captured(2)));
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), armazenados);
     }
 
     // Each reminder keeps its UID from one export to the next, and an export of the program's own reminders
@@ -1040,6 +1288,194 @@ private slots:
         QCOMPARE(lertudo(c.banco()), banco);
     }
 
+    // Every date the program accepts survives its own export: written as a plain date, read back by the program,
+    // by Python's icalendar and by calcurse, and from calcurse's own export back again.
+    void datasextremas_data()
+    {
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<bool>("calcursedevolve");
+        // calcurse reads year 1 and lists it, but writes it back as DTSTART;VALUE=DATE:10101, which no calendar
+        // reads as a date.
+        QTest::newRow("0001-01-01") << QDate(1, 1, 1) << false;
+        QTest::newRow("2038-01-19") << QDate(2038, 1, 19) << true;
+        QTest::newRow("3001-01-01") << QDate(3001, 1, 1) << true;
+        QTest::newRow("9999-12-31") << QDate(9999, 12, 31) << true;
+    }
+
+    void datasextremas()
+    {
+        QFETCH(QDate, dia);
+        QFETCH(bool, calcursedevolve);
+        casa c(m_programa);
+        const QString titulo = QStringLiteral("Lembrete de ") + dia.toString(Qt::ISODate);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("Dentista")) > 0);
+        QVERIFY(c.adicionar(dia, titulo, QStringLiteral("um\ndois")) > 0);
+        const QStringList originais = apoioteste::lembretesdoarquivo(c.banco());
+        QCOMPARE(originais.size(), 2);
+
+        const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
+        QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
+        QVERIFY(lertudo(ics).contains("\r\nDTSTART;VALUE=DATE:" + dia.toString(u"yyyyMMdd").toLatin1() + "\r\n"));
+
+        casa nova(m_programa);
+        const resultado r = nova.rodar({QStringLiteral("import"), ics});
+        QVERIFY2(r.codigo == 0 && r.saida == "2 added, 0 already present, 0 skipped\n", qPrintable(mostrar(r)));
+        QCOMPARE(apoioteste::lembretesdoarquivo(nova.banco()), originais);
+
+        const QString python = pythoncomicalendar(c);
+        if (python.isEmpty())
+            QWARN("Python's icalendar module is missing (scripts/instalar-dependencias --testes installs it)");
+        else
+            QCOMPARE(eventosnopython(c, python, ics), originais);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("calcurse")).isEmpty())
+            QSKIP("calcurse is not installed (scripts/instalar-dependencias installs it)");
+        const QString agenda = c.pasta() + QStringLiteral("/calcurse");
+        QVERIFY(QDir().mkpath(agenda));
+        const resultado importacao =
+            c.executar(QStringLiteral("calcurse"),
+                       {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
+        QVERIFY2(importacao.codigo == 0, qPrintable(mostrar(importacao)));
+        QCOMPARE(titulosnocalcurse(c, agenda, dia), QStringList{titulo});
+        QCOMPARE(titulosnocalcurse(c, agenda, QDate(2026, 3, 20)), QStringList{QStringLiteral("Dentista")});
+
+        const resultado exportacao =
+            c.executar(QStringLiteral("calcurse"), {QStringLiteral("-D"), agenda, QStringLiteral("-x")});
+        QVERIFY2(exportacao.codigo == 0, qPrintable(mostrar(exportacao)));
+        const QString devolta = c.pasta() + QStringLiteral("/calcurse.ics");
+        QVERIFY(gravar(devolta, exportacao.saida));
+        casa outra(m_programa);
+        const resultado volta = outra.rodar({QStringLiteral("import"), devolta});
+        QVERIFY2(volta.codigo == 0, qPrintable(mostrar(volta)));
+        if (calcursedevolve)
+            QCOMPARE(ordenada(apoioteste::lembretesdoarquivo(outra.banco())), ordenada(originais));
+        else
+            QCOMPARE(apoioteste::lembretesdoarquivo(outra.banco()),
+                     QStringList{QStringLiteral("2026/03/20|Dentista|")});
+    }
+
+    // A heading goes out on one line and no text carries control characters: a terminal would act on them and
+    // other calendars refuse them. calcurse skipped a heading of two lines.
+    void exportasemcontroles()
+    {
+        casa c(m_programa);
+        // add refuses a heading of two lines: such a heading comes from another program writing the file.
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("Conta"),
+                            QStringLiteral("um\x0b dois\nlinha\x0c três\x1b")) > 0);
+        QVERIFY(c.adicionar(QDate(2026, 3, 21), QStringLiteral("Outro"), QStringLiteral("\x01\x02")) > 0);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("controles"));
+            db.setDatabaseName(c.banco());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.prepare(QStringLiteral("UPDATE lembrete SET titulo = ? WHERE titulo = 'Conta'")));
+            q.addBindValue(QStringLiteral("Conta\x01 de\x1b[31m luz\x07\x7f\tR$\u009b\nsegunda linha\r\u2028fim"));
+            QVERIFY(q.exec());
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("controles"));
+        const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
+        QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
+        const QByteArray texto = lertudo(ics);
+        QString controles;
+        for (const QChar ch : QString::fromUtf8(texto))
+            if (ch.category() == QChar::Other_Control && ch != QLatin1Char('\t') && ch != QLatin1Char('\r') &&
+                ch != QLatin1Char('\n'))
+                controles += QStringLiteral("U+%1 ").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+        QVERIFY2(controles.isEmpty(), qPrintable(controles));
+        QCOMPARE(texto.count("\n"), texto.count("\r\n"));
+        // A description of nothing but control characters is none.
+        QVERIFY(!texto.contains("DESCRIPTION:\r\n"));
+
+        const QStringList esperado{
+            QStringLiteral("2026/03/20|Conta de[31m luz\tR$ segunda linha  fim|um dois\r\nlinha três"),
+            QStringLiteral("2026/03/21|Outro|")};
+        casa nova(m_programa);
+        const resultado r = nova.rodar({QStringLiteral("import"), ics});
+        QVERIFY2(r.codigo == 0 && r.saida == "2 added, 0 already present, 0 skipped\n", qPrintable(mostrar(r)));
+        QCOMPARE(apoioteste::lembretesdoarquivo(nova.banco()), esperado);
+        const QString python = pythoncomicalendar(c);
+        if (python.isEmpty())
+            QWARN("Python's icalendar module is missing (scripts/instalar-dependencias --testes installs it)");
+        else
+            QCOMPARE(eventosnopython(c, python, ics), esperado);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("calcurse")).isEmpty())
+            QSKIP("calcurse is not installed (scripts/instalar-dependencias installs it)");
+        const QString agenda = c.pasta() + QStringLiteral("/calcurse");
+        QVERIFY(QDir().mkpath(agenda));
+        const resultado importacao =
+            c.executar(QStringLiteral("calcurse"),
+                       {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
+        QVERIFY2(importacao.codigo == 0, qPrintable(mostrar(importacao)));
+        QCOMPARE(titulosnocalcurse(c, agenda, QDate(2026, 3, 20)).size(), 1);
+        QVERIFY(titulosnocalcurse(c, agenda, QDate(2026, 3, 20))[0].endsWith(QLatin1String("segunda linha  fim")));
+    }
+
+    // A big calendar is read one component at a time: its import fits in an address space only a little larger
+    // than a one-event import takes, far smaller than the file parsed whole. All or nothing still holds.
+    void importagrandememorialimitada()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's shadow memory takes more address space than any limit this test sets");
+#endif
+        if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+            QSKIP("prlimit (util-linux) is missing");
+        const QByteArray cabeca = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+        const auto evento = [](int i) {
+            return QStringLiteral("BEGIN:VEVENT\r\nUID:%1@t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:%2\r\n"
+                                  "SUMMARY:Lembrete %3 do calendário grande\r\nDESCRIPTION:Descrição do lembrete %3\\, "
+                                  "com duas linhas\\ne acentos: é ç ã\r\nEND:VEVENT\r\n")
+                .arg(QUuid::fromRfc4122(QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Md5))
+                         .toString(QUuid::WithoutBraces),
+                     QDate(2024, 1, 1).addDays(i % 1500).toString(u"yyyyMMdd"))
+                .arg(i)
+                .toUtf8();
+        };
+        const auto importarcom = [&](qint64 limite, const QString& arquivo, resultado* r = nullptr) {
+            casa c(m_programa);
+            const resultado feito =
+                c.executar(QStringLiteral("prlimit"), {QStringLiteral("--as=%1").arg(limite), QStringLiteral("--"),
+                                                       m_programa, QStringLiteral("import"), arquivo});
+            if (r)
+                *r = feito;
+            return feito.codigo == 0;
+        };
+        QTemporaryDir pasta;
+        const QString pequeno = pasta.filePath(QStringLiteral("pequeno.ics"));
+        QVERIFY(gravar(pequeno, cabeca + evento(0) + "END:VCALENDAR\r\n"));
+        // The least address space, to 4 MiB, in which the program starts, opens a new store and imports one event.
+        constexpr qint64 mib = 1 << 20;
+        qint64 falha = 16 * mib;
+        qint64 basta = 4096 * mib;
+        QVERIFY(!importarcom(falha, pequeno));
+        QVERIFY(importarcom(basta, pequeno));
+        while (basta - falha > 4 * mib) {
+            const qint64 meio = (falha + basta) / 2;
+            (importarcom(meio, pequeno) ? basta : falha) = meio;
+        }
+
+        // About 9 MB; parsed whole it took some 13 times its size.
+        constexpr int eventos = 40000;
+        const QString grande = pasta.filePath(QStringLiteral("grande.ics"));
+        {
+            QFile f(grande);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray texto = cabeca;
+            for (int i = 0; i < eventos; ++i)
+                texto += evento(i);
+            texto += "END:VCALENDAR\r\n";
+            QVERIFY(texto.size() > 8 * mib);
+            QCOMPARE(f.write(texto), texto.size());
+        }
+        resultado r;
+        const qint64 limite = basta + 48 * mib;
+        QVERIFY2(importarcom(limite, grande, &r) && r.saida.startsWith("40000 added, 0 already present, 0 skipped\n"),
+                 qPrintable(QStringLiteral("under %1 MiB (one event: %2 MiB): ").arg(limite / mib).arg(basta / mib) +
+                            mostrar(r)));
+    }
+
     // Standard input as the calendar, and a failure mid-way through an import leaves nothing behind.
     void importatudoounada()
     {
@@ -1071,6 +1507,290 @@ private slots:
                  qPrintable(mostrar(falha)));
         QCOMPARE(lertudo(c.banco()), antes);
         QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), QStringList{QStringLiteral("2026/03/20|existente|")});
+    }
+
+    // An export goes into what it is given. A file is replaced whole (through a link, the link stays and its target
+    // is replaced); a device, a named pipe, standard output or a descriptor handed over is written as it is and
+    // stays what it was; a full device fails with the system's reason; a folder is refused.
+    void exportanolugar_data()
+    {
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("a regular file") << "arquivo" << 0 << "";
+        QTest::newRow("a link to a regular file") << "ligacao" << 0 << "";
+        QTest::newRow("a character device that takes everything") << "nulo" << 0 << "";
+        QTest::newRow("a full character device") << "cheio" << 1 << QString::fromLocal8Bit(std::strerror(ENOSPC));
+        QTest::newRow("a named pipe") << "fifo" << 0 << "";
+        QTest::newRow("/dev/stdout") << "saidapadrao" << 0 << "";
+        QTest::newRow("a pipe handed over as /dev/fd/N") << "descritor" << 0 << "";
+        QTest::newRow("a folder") << "pasta" << 1 << QString::fromLocal8Bit(std::strerror(EISDIR));
+    }
+
+    void exportanolugar()
+    {
+        QFETCH(QString, destino);
+        QFETCH(int, codigo);
+        QFETCH(QString, erro);
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("dentista")) == 1);
+        const QString alvo = c.pasta() + QStringLiteral("/alvo");
+        const QByteArray alvolocal = QFile::encodeName(alvo);
+        QString nome = alvo;   // what the export is given
+        mode_t tipo = S_IFREG; // what alvo is, before and after; 0 when the test makes no alvo
+        QByteArray lido;       // what reached the reader of a pipe
+        int leitura = -1;      // that reader
+        int tubo[2] = {-1, -1};
+        if (destino == QLatin1String("arquivo") || destino == QLatin1String("ligacao")) {
+            QVERIFY(gravar(alvo, "old contents"));
+            if (destino == QLatin1String("ligacao")) {
+                nome = c.pasta() + QStringLiteral("/ligacao");
+                QVERIFY(QFile::link(alvo, nome));
+            }
+        } else if (destino == QLatin1String("nulo") || destino == QLatin1String("cheio")) {
+            // The machine's /dev/null and /dev/full, as nodes of the test's own.
+            const dev_t numero = destino == QLatin1String("nulo") ? makedev(1, 3) : makedev(1, 7);
+            if (::mknod(alvolocal.constData(), S_IFCHR | 0600, numero) != 0) {
+                if (errno == EPERM)
+                    QSKIP("making a device node needs root");
+                QFAIL(std::strerror(errno));
+            }
+            tipo = S_IFCHR;
+        } else if (destino == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(alvolocal.constData(), 0600) == 0);
+            tipo = S_IFIFO;
+            // The reader is there first, so the program's open does not wait, and what it writes (a few hundred
+            // bytes) waits in the pipe until it is read back.
+            leitura = ::open(alvolocal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(leitura >= 0);
+        } else if (destino == QLatin1String("saidapadrao")) {
+            nome = QStringLiteral("/dev/stdout");
+            tipo = 0;
+        } else if (destino == QLatin1String("descritor")) {
+            QVERIFY(::pipe2(tubo, O_CLOEXEC) == 0);
+            const int escrita = tubo[1];
+            // dup2 onto itself would keep the close-on-exec flag: a pipe that happens to get 9 is cleared instead.
+            c.nofilho = [escrita] {
+                if (escrita == 9)
+                    ::fcntl(9, F_SETFD, 0);
+                else
+                    ::dup2(escrita, 9);
+            };
+            nome = QStringLiteral("/dev/fd/9");
+            tipo = 0;
+        } else if (destino == QLatin1String("pasta")) {
+            QVERIFY(QDir().mkdir(alvo));
+            tipo = S_IFDIR;
+        }
+        struct stat antes {};
+        if (tipo != 0)
+            QVERIFY(::lstat(alvolocal.constData(), &antes) == 0);
+
+        const resultado r = c.rodar({QStringLiteral("export"), nome});
+
+        if (tubo[0] >= 0) {
+            ::close(tubo[1]);
+            leitura = tubo[0];
+        }
+        if (leitura >= 0) {
+            char bloco[4096];
+            ssize_t n = 0;
+            while ((n = ::read(leitura, bloco, sizeof bloco)) > 0)
+                lido.append(bloco, n);
+            ::close(leitura);
+        }
+
+        QVERIFY2(r.codigo == codigo, qPrintable(mostrar(r)));
+        if (erro.isEmpty())
+            QVERIFY2(r.erro.isEmpty(), qPrintable(mostrar(r)));
+        else
+            QVERIFY2(QString::fromUtf8(r.erro) == QStringLiteral("quopla: cannot write %1: %2\n").arg(nome, erro),
+                     qPrintable(mostrar(r)));
+        if (tipo != 0) {
+            struct stat depois {};
+            QVERIFY(::lstat(alvolocal.constData(), &depois) == 0);
+            QCOMPARE(depois.st_mode & S_IFMT, tipo);
+            if (tipo == S_IFCHR)
+                QCOMPARE(depois.st_rdev, antes.st_rdev);
+            if (tipo == S_IFREG)
+                QVERIFY2(depois.st_ino != antes.st_ino, "the file was written over instead of replaced");
+            if (tipo == S_IFDIR)
+                QVERIFY(QDir(alvo).isEmpty());
+        }
+        if (destino == QLatin1String("ligacao"))
+            QCOMPARE(QFileInfo(nome).symLinkTarget(), alvo);
+
+        QByteArray calendario;
+        if (destino == QLatin1String("saidapadrao"))
+            calendario = r.saida;
+        else if (destino == QLatin1String("fifo") || destino == QLatin1String("descritor"))
+            calendario = lido;
+        else if (tipo == S_IFREG)
+            calendario = lertudo(alvo);
+        else
+            return; // a device keeps nothing to read back
+        QVERIFY2(calendario.startsWith("BEGIN:VCALENDAR\r\n") && calendario.contains("SUMMARY:dentista\r\n") &&
+                     calendario.endsWith("END:VCALENDAR\r\n"),
+                 calendario.constData());
+    }
+
+    // A command that finds another program saving waits for it, says so once a second has passed, and saves; a
+    // lock held past the bound (shortened here) fails the command, with nothing written.
+    void esperaoutroprograma_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("segurar"); // how long the other program holds the lock, in ms
+        QTest::addColumn<int>("limite");  // the bound the command is given, in ms; 0: its own
+        QTest::addColumn<bool>("salva");
+        for (const QStringList& comando : {QStringList{"add", "21/03/2026", "novo"}, QStringList{"remove", "1"},
+                                           QStringList{"import", "calendario.ics"}}) {
+            QTest::newRow(qPrintable(comando[0] + QStringLiteral(": released after 2 s")))
+                << comando << 2000 << 0 << true;
+            QTest::newRow(qPrintable(comando[0] + QStringLiteral(": held past the bound")))
+                << comando << 4000 << 1500 << false;
+        }
+    }
+
+    void esperaoutroprograma()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, segurar);
+        QFETCH(int, limite);
+        QFETCH(bool, salva);
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("primeiro")) == 1);
+        QVERIFY(gravar(c.pasta() + QStringLiteral("/calendario.ics"), calendariocom(3, QStringLiteral("cal"))));
+        if (limite > 0)
+            c.ambiente().insert(QStringLiteral("QUOPLA_ESPERA_BLOQUEIO_MS"), QString::number(limite));
+        const QStringList antes = apoioteste::lembretesdoarquivo(c.banco());
+
+        resultado r;
+        {
+            apoioteste::outroescritor outro(c.banco(), segurar);
+            QVERIFY(outro.obtido());
+            r = c.rodar(argumentos);
+        }
+
+        const QString aguardo = QStringLiteral("quopla: another program is saving the reminders; waiting for it to "
+                                               "finish (at most %1 s)\n")
+                                    .arg(limite > 0 ? (limite + 999) / 1000 : 30);
+        const QString erro = QString::fromUtf8(r.erro);
+        if (salva) {
+            QVERIFY2(r.codigo == 0 && erro == aguardo, qPrintable(mostrar(r)));
+            QVERIFY(apoioteste::lembretesdoarquivo(c.banco()) != antes);
+        } else {
+            QVERIFY2(r.codigo == 1 && erro.startsWith(aguardo) && erro.contains(QStringLiteral("database is locked")),
+                     qPrintable(mostrar(r)));
+            QCOMPARE(apoioteste::lembretesdoarquivo(c.banco()), antes);
+        }
+    }
+
+    // A long import while loops of adds run beside it, as from a script: every command succeeds, and every reminder
+    // is kept. The import reads what the store holds in its days before it adds anything, so many reminders there
+    // give an add time to take the write lock in between.
+    void importaenquantoadiciona()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("primeiro")) == 1);
+        constexpr int existentes = 30000;
+        QVERIFY(encher(c, existentes - 2));
+        // An earlier import has left the table of UIDs, so this one need not write before it has read.
+        QVERIFY(gravar(c.pasta() + QStringLiteral("/um.ics"), calendariocom(1, QStringLiteral("antes"))));
+        QCOMPARE(c.rodar({QStringLiteral("import"), QStringLiteral("um.ics")}).codigo, 0);
+        constexpr int eventos = 4000;
+        QVERIFY(gravar(c.pasta() + QStringLiteral("/grande.ics"), calendariocom(eventos, QStringLiteral("grande"))));
+
+        QProcess importacao;
+        c.iniciar(importacao, {QStringLiteral("import"), QStringLiteral("grande.ics")});
+        QVERIFY(importacao.waitForStarted(10000));
+        int iniciados = 0;
+        int adicionados = 0;
+        int durante = 0; // adds that ended while the import still ran
+        const auto adicionar = [&](std::unique_ptr<QProcess>& p) {
+            p = std::make_unique<QProcess>();
+            c.iniciar(
+                *p, {QStringLiteral("add"), QStringLiteral("22/03/2026"), QStringLiteral("laco %1").arg(iniciados++)});
+        };
+        std::unique_ptr<QProcess> lacos[3];
+        for (auto& p : lacos)
+            adicionar(p);
+        for (bool algum = true; algum;) {
+            algum = false;
+            for (auto& p : lacos) {
+                if (!p)
+                    continue;
+                algum = true;
+                if (p->state() != QProcess::NotRunning && !p->waitForFinished(10))
+                    continue;
+                const QByteArray erro = p->readAllStandardError();
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, erro.constData());
+                ++adicionados;
+                const bool importando = importacao.state() != QProcess::NotRunning;
+                if (importando)
+                    ++durante;
+                if ((importando || adicionados < 5) && iniciados < 1000)
+                    adicionar(p);
+                else
+                    p.reset();
+            }
+        }
+        QVERIFY(importacao.waitForFinished(60000));
+        const QByteArray saida = importacao.readAllStandardOutput();
+        QVERIFY2(importacao.exitStatus() == QProcess::NormalExit && importacao.exitCode() == 0,
+                 importacao.readAllStandardError().constData());
+        QVERIFY2(saida.startsWith(QByteArray::number(eventos) + " added"), saida.constData());
+        QVERIFY2(durante > 0, "the import ended before the first add");
+        QCOMPARE(apoioteste::lembretesdoarquivo(c.banco(), nullptr, QStringLiteral("id")).size(),
+                 existentes + eventos + adicionados);
+    }
+
+    // Two commands at the day's first start: one makes the day's copy, the other finds it made, and neither has
+    // anything to say. A fresh data folder is a fresh day.
+    void primeirapartidaajuntas()
+    {
+        constexpr int muitos = 20000; // a copy that takes a while
+        for (int vez = 0; vez < 4; ++vez) {
+            casa c(m_programa);
+            QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("primeiro")) == 1);
+            QVERIFY(copiasdiarias(c).isEmpty());
+            QVERIFY(encher(c, muitos - 1));
+
+            QProcess um;
+            QProcess dois;
+            c.iniciar(um, {QStringLiteral("list"), QStringLiteral("hoje")});
+            c.iniciar(dois, {QStringLiteral("list"), QStringLiteral("hoje")});
+            for (QProcess* p : {&um, &dois}) {
+                QVERIFY(p->waitForFinished(60000));
+                const QByteArray erro = p->readAllStandardError();
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && erro.isEmpty(),
+                         erro.constData());
+            }
+            const QStringList nomes = copiasdiarias(c);
+            QCOMPARE(nomes.size(), 1);
+            QVERIFY2(
+                QRegularExpression(QStringLiteral("^dados-\\d{4}-\\d\\d-\\d\\d\\.mdb$")).match(nomes[0]).hasMatch(),
+                qPrintable(nomes[0]));
+            bool integro = false;
+            QCOMPARE(apoioteste::lembretesdoarquivo(c.pastadados() + QStringLiteral("/backups/") + nomes[0], &integro)
+                         .size(),
+                     muitos);
+            QVERIFY(integro);
+        }
+    }
+
+    // A day's copy that cannot be made is told once per command, in the store's own words.
+    void copianaofeita()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("primeiro")) == 1);
+        const QString pasta = c.pastadados() + QStringLiteral("/backups");
+        QVERIFY(gravar(pasta, "not a folder"));
+        const resultado r = c.rodar({QStringLiteral("list"), QStringLiteral("hoje")});
+        QVERIFY2(r.codigo == 0 && QString::fromUtf8(r.erro) ==
+                                      QStringLiteral("quopla: Today's backup of the reminders was not made: cannot "
+                                                     "create the folder ") +
+                                          pasta + QLatin1Char('\n'),
+                 qPrintable(mostrar(r)));
     }
 
 private:

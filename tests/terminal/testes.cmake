@@ -8,7 +8,7 @@ target_compile_definitions(tst_terminal PRIVATE QUOPLA_MODULO_JANELAS="$<TARGET_
 quopla_teste(tst_saidapadrao tst_saidapadrao.cpp CORE)
 
 # The recording notification service the notification tests put on their private session bus.
-add_executable(servidornotificacoes servidornotificacoes.cpp)
+add_executable(servidornotificacoes ${CMAKE_CURRENT_LIST_DIR}/servidornotificacoes.cpp)
 target_link_libraries(servidornotificacoes PRIVATE Qt6::Core Qt6::DBus)
 
 # Notifications and the login entry: a core application like the command line itself, no display, no widgets.

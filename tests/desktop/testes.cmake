@@ -6,13 +6,19 @@ quopla_teste(tst_desktop_capturas tst_desktop_capturas.cpp comparacaoimagem.cpp 
     janelasamostra.cpp janelasamostra.h)
 quopla_teste(tst_desktop_acesso tst_desktop_acesso.cpp janelasamostra.cpp janelasamostra.h)
 quopla_teste(tst_desktop_pastas tst_desktop_pastas.cpp)
+quopla_teste(tst_desktop_icones tst_desktop_icones.cpp)
+target_compile_definitions(tst_desktop_icones PRIVATE QUOPLA_GERADORICONES="$<TARGET_FILE:geradoricones>"
+    QUOPLA_ICONES="${PROJECT_SOURCE_DIR}/data/icones")
+add_dependencies(tst_desktop_icones geradoricones)
 foreach(t tst_desktop_captura tst_desktop_capturas)
-    target_compile_definitions(${t} PRIVATE QUOPLA_REFERENCIAS="${CMAKE_CURRENT_SOURCE_DIR}/referencias")
+    target_compile_definitions(${t} PRIVATE QUOPLA_REFERENCIAS="${CMAKE_CURRENT_LIST_DIR}/referencias")
 endforeach()
+# The README's screenshot, rewritten with the main window's reference picture.
+target_compile_definitions(tst_desktop_captura PRIVATE QUOPLA_CAPTURA="${PROJECT_SOURCE_DIR}/docs/captura.png")
 
-add_test(NAME desktop_instalacao COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/instalacao.sh ${CMAKE_BINARY_DIR})
+add_test(NAME desktop_instalacao COMMAND ${CMAKE_CURRENT_LIST_DIR}/instalacao.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop_instalacao PROPERTIES TIMEOUT 120)
 
-add_test(NAME desktop_execucao COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/execucao.sh $<TARGET_FILE:quopla>
+add_test(NAME desktop_execucao COMMAND ${CMAKE_CURRENT_LIST_DIR}/execucao.sh $<TARGET_FILE:quopla>
     $<TARGET_FILE:quopla_ui> $<TARGET_FILE:quopla_core>)
 set_tests_properties(desktop_execucao PROPERTIES TIMEOUT 120)
