@@ -15,26 +15,29 @@
 
 namespace {
 
-// The index and what keeps it current. The texts are indexed already folded, so the tokenizer folds nothing itself;
-// with the trigrams' positions kept, a text of three characters or more is one phrase of them, which finds exactly
-// the rows holding it.
+// The index and what keeps it current. The texts are indexed already folded, so the tokenizer folds nothing itself.
+// It keeps neither the texts nor the trigrams' positions, which made five sixths of its size: a search asks for rows
+// holding every trigram of the text and checks each one against the table's own texts. With no copy of the texts,
+// a row's old trigrams are taken out by handing the index the old texts again, which the triggers keep.
 constexpr const char* criartabela = "CREATE VIRTUAL TABLE lembrete_busca USING fts5(titulo, descricao, "
-                                    "tokenize = 'trigram case_sensitive 1')";
-// The rows changed since they were indexed, and how many reminders the table holds, both kept by plain SQL so
-// that any tool's writes keep them.
-constexpr const char* criarpendentes = "CREATE TABLE lembrete_busca_pendente (chave INTEGER PRIMARY KEY)";
+                                    "tokenize = 'trigram case_sensitive 1', content = '', detail = none)";
+// The rows changed since they were indexed (with their texts as the index holds them, when it holds them), and how
+// many reminders the table holds, both kept by plain SQL so that any tool's writes keep them. Only a row's first
+// change is recorded: that is the text the index still holds.
+constexpr const char* criarpendentes = "CREATE TABLE lembrete_busca_pendente (chave INTEGER PRIMARY KEY, "
+                                       "indexado INTEGER NOT NULL, titulo TEXT, descricao TEXT)";
 constexpr const char* criarestado = "CREATE TABLE lembrete_busca_estado (linhas INTEGER NOT NULL)";
 constexpr const char* gatilhos[] = {
     "CREATE TRIGGER lembrete_busca_insercao AFTER INSERT ON lembrete BEGIN "
-    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid); "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid, 0, NULL, NULL); "
     "UPDATE lembrete_busca_estado SET linhas = linhas + 1; END",
     // A change of date alone (the most common edit) leaves the index as it is.
     "CREATE TRIGGER lembrete_busca_alteracao AFTER UPDATE ON lembrete WHEN old.rowid IS NOT new.rowid OR "
     "old.titulo IS NOT new.titulo OR old.descricao IS NOT new.descricao BEGIN "
-    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid); "
-    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid); END",
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid, 1, old.titulo, old.descricao); "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid, 0, NULL, NULL); END",
     "CREATE TRIGGER lembrete_busca_remocao AFTER DELETE ON lembrete BEGIN "
-    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid); "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid, 1, old.titulo, old.descricao); "
     "UPDATE lembrete_busca_estado SET linhas = linhas - 1; END",
 };
 constexpr const char* nomes[] = {"lembrete_busca",          "lembrete_busca_pendente",  "lembrete_busca_estado",
@@ -45,7 +48,8 @@ constexpr const char* apagar[] = {
     "DROP TABLE IF EXISTS lembrete_busca_pendente",   "DROP TABLE IF EXISTS lembrete_busca_estado",
 };
 constexpr const char* indexarpendentes[] = {
-    "DELETE FROM lembrete_busca WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente)",
+    "INSERT INTO lembrete_busca (lembrete_busca, rowid, titulo, descricao) SELECT 'delete', chave, "
+    "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete_busca_pendente WHERE indexado",
     "INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, quopla_semacentos(titulo), "
     "quopla_semacentos(descricao) FROM lembrete WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente)",
     "DELETE FROM lembrete_busca_pendente",
@@ -200,11 +204,20 @@ bool pendentes(QSqlDatabase& banco, bool& ha)
     return true;
 }
 
-// The text as one phrase of the index's query language.
+// Every trigram of a text of three characters or more, each once, as strings of the index's query language.
 QString consultaindice(const QString& texto)
 {
-    QString t = texto;
-    return QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    const QList<uint> u = texto.toUcs4();
+    QSet<QString> vistos;
+    QStringList termos;
+    for (qsizetype i = 0; i + 3 <= u.size(); ++i) {
+        QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()) + i, 3);
+        if (vistos.contains(t))
+            continue;
+        vistos.insert(t);
+        termos << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    return termos.join(QStringLiteral(" AND "));
 }
 
 QString descricaoerro(const QSqlError& e)
@@ -374,27 +387,15 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
     QString erro;
     if (texto.isEmpty()) {
         erro = preencher(banco, QStringLiteral("SELECT rowid FROM lembrete"), {});
-    } else if (::emuso) {
-        // The index holds the texts folded and without accents, checked against the table at this open: for a text
-        // typed without accents it answers alone; with accents, the table's own texts settle it.
-        // Three characters or more are one exact phrase of trigrams; fewer are looked for in the index's own copy
-        // of the folded texts, read straight as a table (the full-text table would fetch it row by row).
-        QString sql;
-        QVariantList v;
-        if (pontos(semacento) >= 3) {
-            sql = QStringLiteral("SELECT b.rowid AS chave FROM lembrete_busca b WHERE lembrete_busca MATCH ?");
-            v << consultaindice(semacento);
-        } else {
-            sql = QStringLiteral("SELECT b.id AS chave FROM lembrete_busca_content b WHERE instr(b.c0, ?) > 0 OR "
-                                 "instr(b.c1, ?) > 0");
-            v << semacento << semacento;
-        }
-        if (comacento) {
-            sql = QStringLiteral("SELECT l.rowid FROM lembrete l WHERE l.rowid IN (") + sql +
-                  QStringLiteral(") AND quopla_contem(l.titulo, l.descricao, ?, 0)");
-            v << dobrado(texto);
-        }
-        erro = preencher(banco, sql, v);
+    } else if (::emuso && pontos(semacento) >= 3) {
+        // The index proposes the rows holding every trigram of the text without accents, wherever they stand; the
+        // table's own texts settle which hold the text itself. Fewer than three characters have no trigram and are
+        // looked for by reading every row, below.
+        erro = preencher(banco,
+                         QStringLiteral("SELECT l.rowid FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM "
+                                        "lembrete_busca b WHERE lembrete_busca MATCH ?) AND "
+                                        "quopla_contem(l.titulo, l.descricao, ?, ?)"),
+                         {consultaindice(semacento), comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
         if (!erro.isEmpty()) {
             // An index that cannot be read is never the reason a search fails: the table answers alone, and the
             // index is built anew at the next open that can write.

@@ -199,8 +199,10 @@ void tst_busca::mudancasdeoutraferramenta()
     preencher();
     modgeral::liberar();
     QVERIFY(shell(amb->banco(),
-                  QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES ('2026/03/22', 'Pêssego', '');"
-                                 "UPDATE lembrete SET titulo = 'Conta paga' WHERE titulo = 'Pagar conta';"
+                  QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES ('2026/03/22', 'Pêra', '');"
+                                 "UPDATE lembrete SET titulo = 'Pêssego' WHERE titulo = 'Pêra';"
+                                 "UPDATE lembrete SET titulo = 'Conta a pagar' WHERE titulo = 'Pagar conta';"
+                                 "UPDATE lembrete SET titulo = 'Conta paga' WHERE titulo = 'Conta a pagar';"
                                  "DELETE FROM lembrete WHERE titulo = 'cafe';")));
     modgeral::conectarbanco();
     QVERIFY(busca::emuso());
@@ -211,6 +213,8 @@ void tst_busca::mudancasdeoutraferramenta()
     // Found through the index, not only by the check: the index itself holds the new texts.
     QCOMPARE(noindice(amb->banco(), QStringLiteral("seg")), QStringList{QStringLiteral("Pêssego")});
     QCOMPARE(noindice(amb->banco(), QStringLiteral("gar")), QStringList());
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("per")), QStringList());
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("a a")), QStringList());
     QCOMPARE(noindice(amb->banco(), QStringLiteral("caf")), (QStringList{amostra[0], amostra[2]}));
 }
 
@@ -219,7 +223,8 @@ void tst_busca::indicedanificado_data()
     QTest::addColumn<QString>("dano");
     QTest::newRow("its pages overwritten") << "UPDATE lembrete_busca_data SET block = randomblob(length(block)) "
                                               "WHERE id > 10";
-    QTest::newRow("a row taken out of it") << "DELETE FROM lembrete_busca WHERE rowid = 1";
+    QTest::newRow("a row taken out of it") << "INSERT INTO lembrete_busca (lembrete_busca, rowid, titulo, descricao) "
+                                              "VALUES ('delete', 1, 'cafe da manha', '')";
     QTest::newRow("a row added to it")
         << "INSERT INTO lembrete_busca (rowid, titulo, descricao) VALUES (99, 'cafe', '')";
     QTest::newRow("its triggers dropped") << "DROP TRIGGER lembrete_busca_insercao";
