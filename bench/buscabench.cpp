@@ -17,11 +17,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -131,7 +133,8 @@ custos medircustos(const QString& arquivo, int repeticoes, int nimportacao)
     return c;
 }
 
-// Each keystroke of a text typed into the find bar over the "todos" view: from the key to the list painted.
+// Each keystroke of a text typed into the find bar over the "todos" view, keys back to back: how long the window
+// takes each key (the search runs on its own thread meanwhile), and from the last key to its answer painted.
 QList<medicao> mediracoes(const QString& arquivo, qint64 n, const QStringList& textos)
 {
     QList<medicao> tabela;
@@ -143,31 +146,53 @@ QList<medicao> mediracoes(const QString& arquivo, qint64 n, const QStringList& t
         QCoreApplication::processEvents();
     janela.abrirbusca();
     QLineEdit* caixa = janela.txtbusca();
+    const auto esperar = [&] {
+        while (janela.buscando())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        janela.lstlista()->viewport()->repaint();
+    };
     for (const QString& texto : textos) {
         QList<double> teclas;
         double pior = 0;
-        qint64 linhas = 0;
         caixa->clear();
-        QCoreApplication::processEvents();
+        esperar();
         for (const QChar c : texto) {
             const double ms = cronometrar([&] {
                 caixa->insert(QString(c));
-                // The search runs from the event loop, as it does for a real key; then the list is painted.
                 for (int i = 0; i < 3; ++i)
                     QCoreApplication::processEvents();
                 janela.lstlista()->viewport()->repaint();
             });
             teclas.append(ms);
             pior = std::max(pior, ms);
-            linhas = janela.lstlista()->modelo()->rowCount();
         }
+        const double resposta = cronometrar(esperar);
+        const qint64 linhas = janela.lstlista()->modelo()->rowCount();
         tabela.append({n, QStringLiteral("find bar, each key of \"%1\" (worst %2 ms)").arg(texto).arg(pior, 0, 'f', 1),
                        linhas, mediana(teclas), 0, QString(), 0});
-        dizer(QStringLiteral("typing %1: median %2 ms, worst %3 ms, %4 rows at the end")
+        tabela.append({n, QStringLiteral("find bar, from the last key of \"%1\" to its answer").arg(texto), linhas,
+                       resposta, 0, QString(), 0});
+        dizer(QStringLiteral("typing %1: median %2 ms, worst %3 ms a key; answer %4 ms after the last key, %5 rows")
                   .arg(texto)
                   .arg(mediana(teclas))
                   .arg(pior)
+                  .arg(resposta)
                   .arg(linhas));
+        // The answer to each prefix alone, as a slow typist would wait for it.
+        QList<double> prefixos;
+        caixa->clear();
+        esperar();
+        for (const QChar c : texto)
+            prefixos.append(cronometrar([&] {
+                caixa->insert(QString(c));
+                esperar();
+            }));
+        tabela.append({n, QStringLiteral("find bar, each prefix of \"%1\" to its answer, median").arg(texto), linhas,
+                       mediana(prefixos), 0, QString(), 0});
+        dizer(QStringLiteral("each prefix of %1 to its answer: median %2 ms, worst %3 ms")
+                  .arg(texto)
+                  .arg(mediana(prefixos))
+                  .arg(*std::max_element(prefixos.begin(), prefixos.end())));
     }
     janela.fecharbusca();
     janela.close();

@@ -16,6 +16,7 @@
 #include "preferences/corqt.h"
 #include "preferences/listras.h"
 #include "reports/comandosrelatorio.h"
+#include "store/busca.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 #include "tools/comandosferramentas.h"
@@ -31,12 +32,14 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -158,7 +161,14 @@ frmprincipal::frmprincipal(QWidget* parent) : QMainWindow(parent)
     Form_Load();
 }
 
-frmprincipal::~frmprincipal() = default;
+frmprincipal::~frmprincipal()
+{
+    cancelarbusca();
+    for (QThread* t : std::as_const(m_buscas)) {
+        t->wait();
+        delete t;
+    }
+}
 
 frmprincipal* frmprincipal::principal()
 {
@@ -405,6 +415,68 @@ void frmprincipal::exibirvisao(int visao)
 
 void frmprincipal::carregarlista()
 {
+    if (!m_barrabusca->isHidden() && !m_textobusca->text().isEmpty()) {
+        iniciarbusca();
+        return;
+    }
+    cancelarbusca();
+    preencherlista(nullptr);
+}
+
+void frmprincipal::cancelarbusca()
+{
+    ++m_geracaobusca;
+    if (m_cancelarbusca)
+        m_cancelarbusca->store(true);
+    m_cancelarbusca.reset();
+}
+
+// The search reads the file on a thread of its own, so that the window takes keys meanwhile; a newer key stops it,
+// and an answer that comes after a newer search or load started is dropped.
+void frmprincipal::iniciarbusca()
+{
+    cancelarbusca();
+    const quint64 geracao = m_geracaobusca;
+    modgeral::conectarbanco();
+    if (!modgeral::conexao().isOpen())
+        return;
+    auto cancelado = std::make_shared<std::atomic<bool>>(false);
+    m_cancelarbusca = cancelado;
+    const QString arquivo = busca::arquivoaberto();
+    const bool comindice = busca::emuso();
+    const QString texto = m_textobusca->text();
+    const QDate hoje = relogio::hoje();
+    const int v = visoes::porvalor(configuracoes::ler(secaovisao, chavevisao, QStringLiteral("todos")));
+    const auto [primeiro, ultimo] = visoes::diasbusca(v, hoje);
+    QPointer<frmprincipal> janela(this);
+    QThread* t = QThread::create([=] {
+        auto r =
+            std::make_shared<busca::resultado>(busca::buscar(arquivo, texto, primeiro, ultimo, comindice, *cancelado));
+        if (r->cancelada)
+            return;
+        // The window outlives the thread (its destructor waits for it), so a call queued to it is safe.
+        QMetaObject::invokeMethod(
+            janela.data(),
+            [janela, geracao, r] {
+                if (!janela || geracao != janela->m_geracaobusca || janela->m_barrabusca->isHidden())
+                    return;
+                janela->m_cancelarbusca.reset();
+                if (r->indicefalhou)
+                    busca::desconfiar();
+                janela->preencherlista(r.get());
+            },
+            Qt::QueuedConnection);
+    });
+    m_buscas.append(t);
+    connect(t, &QThread::finished, this, [this, t] {
+        m_buscas.removeOne(t);
+        t->deleteLater();
+    });
+    t->start();
+}
+
+void frmprincipal::preencherlista(const busca::resultado* achado)
+{
     modelolista* modelo = m_lista->modelo();
     const QDate hoje = relogio::hoje();
     modelo->iniciarcarga(hoje);
@@ -417,9 +489,11 @@ void frmprincipal::carregarlista()
     m_versaolista = versaobanco::atual();
     const bool filtrada = !m_barrabusca->isHidden();
     try {
-        if (filtrada && !m_textobusca->text().isEmpty()) {
-            m_totalvisao = visoes::contar(v, hoje);
-            visoes::abrir(v, hoje, m_textobusca->text());
+        if (filtrada && achado) {
+            if (!achado->erro.isEmpty())
+                throw falhabanco(achado->erro);
+            m_totalvisao = achado->total;
+            busca::abrirchaves(achado->chaves);
             m_achados = modgeral::registros->RecordCount();
             m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
         } else if (filtrada) {

@@ -5,9 +5,16 @@
 #include "store/versaobanco.h"
 
 #include <QMainWindow>
+#include <atomic>
+#include <memory>
+
+namespace busca {
+struct resultado;
+}
 
 class QLabel;
 class QLineEdit;
+class QThread;
 class QTimer;
 class QMenu;
 class QProgressBar;
@@ -34,6 +41,8 @@ public:
     void abrirbusca();
     void fecharbusca();
     QLineEdit* txtbusca() const { return m_textobusca; }
+    // Whether a search of the find bar is under way, its answer not shown yet.
+    bool buscando() const { return m_cancelarbusca != nullptr; }
     // Applies the stored font and colours to the list and paints its row stripes.
     void CarregarConfigSoft();
     // Runs the command of a toolbar button by its key; an unknown key does nothing.
@@ -56,6 +65,10 @@ private:
     void exibirvisao(int visao);
     void listrarlinhas(listalembretes* lista, qint32 cor1, qint32 cor2);
     void aojanelaativa(QWindow* janela);
+    // The rows of the view, or of a search's answer.
+    void preencherlista(const busca::resultado* achado);
+    void iniciarbusca();
+    void cancelarbusca();
 
     QToolBar* m_toolbar = nullptr;
     QLabel* m_estatus = nullptr;
@@ -69,6 +82,10 @@ private:
     QWidget* m_barrabusca = nullptr;
     QLineEdit* m_textobusca = nullptr;
     QTimer* m_esperabusca = nullptr;
+    // The searches still running, each on its own thread; only the latest one's answer is shown.
+    QList<QThread*> m_buscas;
+    std::shared_ptr<std::atomic<bool>> m_cancelarbusca;
+    quint64 m_geracaobusca = 0;
     // The status label's text for the view, which the label shows again when the find bar closes.
     QString m_estatusvisao;
     // What the filtered list holds, for the reports: found and the view's whole.

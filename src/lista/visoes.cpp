@@ -88,19 +88,23 @@ void abrir(int v, const QDate& dia)
         lembretes::abririntervalo(primeirodia(v, dia), ultimodia(v, dia));
 }
 
-void abrir(int v, const QDate& dia, const QString& texto)
+QPair<QDate, QDate> diasbusca(int v, const QDate& dia)
 {
     if (v < 0 || v >= quantidade || v == todos)
-        busca::abrir(texto, QDate(), QDate(), false);
-    else
-        busca::abrir(texto, primeirodia(v, dia), ultimodia(v, dia), false);
+        return {};
+    return {primeirodia(v, dia), ultimodia(v, dia)};
+}
+
+void abrir(int v, const QDate& dia, const QString& texto)
+{
+    const auto [primeiro, ultimo] = diasbusca(v, dia);
+    busca::abrir(texto, primeiro, ultimo, false);
 }
 
 qint64 contar(int v, const QDate& dia)
 {
-    if (v < 0 || v >= quantidade || v == todos)
-        return busca::contar(QDate(), QDate());
-    return busca::contar(primeirodia(v, dia), ultimodia(v, dia));
+    const auto [primeiro, ultimo] = diasbusca(v, dia);
+    return busca::contar(primeiro, ultimo);
 }
 
 } // namespace visoes

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -40,5 +41,7 @@ void abrir(int v, const QDate& dia);
 void abrir(int v, const QDate& dia, const QString& texto);
 // How many rows the view holds.
 qint64 contar(int v, const QDate& dia);
+// The days of the view as find takes them: both invalid for every reminder.
+QPair<QDate, QDate> diasbusca(int v, const QDate& dia);
 
 } // namespace visoes

@@ -254,6 +254,20 @@ QString condicaodias(const QDate& primeiro, const QDate& ultimo, QVariantList& v
     return QStringLiteral(" AND data BETWEEN ?1 AND ?2");
 }
 
+bool registrar(sqlite3* h)
+{
+    const int sinais = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function_v2(h, "quopla_semacentos", 1, sinais, nullptr, funcaosemacentos, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "quopla_contem", 4, sinais, nullptr, funcaocontem, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+}
+
+int seguir(void* cancelado)
+{
+    return static_cast<const std::atomic<bool>*>(cancelado)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 } // namespace
 
 namespace busca {
@@ -291,13 +305,7 @@ void preparar(QSqlDatabase& banco)
     instalado = false;
     ::emuso = false;
     sqlite3* h = alca(banco);
-    if (!h)
-        return;
-    const int sinais = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    if (sqlite3_create_function_v2(h, "quopla_semacentos", 1, sinais, nullptr, funcaosemacentos, nullptr, nullptr,
-                                   nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(h, "quopla_contem", 4, sinais, nullptr, funcaocontem, nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
+    if (!h || !registrar(h))
         return;
     // The keys a search gathers stay in memory, never in a file beside the reminders.
     executar(banco, "PRAGMA temp_store = MEMORY");
@@ -399,10 +407,7 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
         if (!erro.isEmpty()) {
             // An index that cannot be read is never the reason a search fails: the table answers alone, and the
             // index is built anew at the next open that can write.
-            suspeitos().insert(arquivo(banco));
-            ::emuso = false;
-            // And so for the next process too: a count that no longer matches has the next open rebuild it.
-            executar(banco, "DELETE FROM lembrete_busca_estado");
+            desconfiar();
             abrir(texto, primeiro, ultimo, comdescricao);
             return;
         }
@@ -433,6 +438,115 @@ qint64 contar(const QDate& primeiro, const QDate& ultimo)
     conjuntoregistros r(modgeral::conexao(), QStringLiteral("SELECT count(*) FROM lembrete WHERE 1") + dias,
                         QStringLiteral("SELECT NULL FROM lembrete WHERE 0") + dias, valores);
     return r.RecordCount();
+}
+
+void desconfiar()
+{
+    QSqlDatabase banco = modgeral::conexao();
+    suspeitos().insert(arquivo(banco));
+    ::emuso = false;
+    // And so for the next process too: a count that no longer matches has the next open rebuild it.
+    executar(banco, "DELETE FROM lembrete_busca_estado");
+}
+
+QString arquivoaberto()
+{
+    return arquivo(modgeral::conexao());
+}
+
+resultado buscar(const QString& nome, const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comindice,
+                 const std::atomic<bool>& cancelado)
+{
+    static std::atomic<int> conexoes{0};
+    const QString conexao = QStringLiteral("quopla_busca_%1").arg(++conexoes);
+    resultado r;
+    {
+        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        banco.setDatabaseName(nome);
+        banco.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        sqlite3* h = banco.open() ? alca(banco) : nullptr;
+        if (!h || !registrar(h)) {
+            r.erro = h ? QStringLiteral("the search functions could not be set up") : descricaoerro(banco.lastError());
+        } else {
+            sqlite3_progress_handler(h, 1000, seguir, const_cast<std::atomic<bool>*>(&cancelado));
+            QVariantList dias;
+            const QString condicao = condicaodias(primeiro, ultimo, dias);
+            const bool comacento = temacento(texto);
+            const QString semacento = semacentos(texto);
+            const QVariantList agulha{comacento ? dobrado(texto) : semacento, comacento ? 0 : 1};
+            const auto ler = [&](const QString& sql, const QVariantList& valores, QList<qint64>& chaves) {
+                QSqlQuery q(banco);
+                q.setForwardOnly(true);
+                if (!q.prepare(sql))
+                    return descricaoerro(q.lastError());
+                for (const QVariant& v : valores)
+                    q.addBindValue(v);
+                if (!q.exec())
+                    return descricaoerro(q.lastError());
+                while (q.next())
+                    chaves.append(q.value(0).toLongLong());
+                return q.lastError().isValid() ? descricaoerro(q.lastError()) : QString();
+            };
+            // The days bound in order, after the text.
+            const QString dia = QString(condicao)
+                                    .replace(QStringLiteral("?1"), QStringLiteral("?"))
+                                    .replace(QStringLiteral("?2"), QStringLiteral("?"));
+            QString erro;
+            if (comindice && pontos(semacento) >= 3) {
+                erro = ler(QStringLiteral("SELECT rowid FROM lembrete WHERE rowid IN (SELECT rowid FROM lembrete_busca "
+                                          "WHERE lembrete_busca MATCH ?) AND quopla_contem(titulo, descricao, ?, ?)") +
+                               dia + QStringLiteral(" ORDER BY rowid"),
+                           QVariantList{consultaindice(semacento)} + agulha + dias, r.chaves);
+                if (!erro.isEmpty() && !cancelado) {
+                    r.indicefalhou = true;
+                    r.chaves.clear();
+                }
+            }
+            if (!comindice || pontos(semacento) < 3 || r.indicefalhou)
+                erro = ler(QStringLiteral("SELECT rowid FROM lembrete WHERE quopla_contem(titulo, descricao, ?, ?)") +
+                               dia + QStringLiteral(" ORDER BY rowid"),
+                           agulha + dias, r.chaves);
+            QList<qint64> total;
+            if (erro.isEmpty())
+                erro = ler(QStringLiteral("SELECT count(*) FROM lembrete WHERE 1") + dia, dias, total);
+            r.total = total.value(0);
+            r.cancelada = cancelado;
+            if (!r.cancelada)
+                r.erro = erro;
+        }
+        banco.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return r;
+}
+
+void abrirchaves(const QList<qint64>& chaves)
+{
+    QSqlDatabase banco = modgeral::conexao();
+    if (!banco.isOpen())
+        throw falhabanco(QStringLiteral("the database is not open"));
+    // One statement for all the keys: a row by row insert of a few hundred thousand would cost more than the list.
+    QByteArray lista = "[";
+    for (qint64 c : chaves) {
+        if (lista.size() > 1)
+            lista += ',';
+        lista += QByteArray::number(c);
+    }
+    lista += ']';
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS busca_achados (chave INTEGER PRIMARY KEY)")) ||
+        !q.exec(QStringLiteral("DELETE FROM temp.busca_achados")) ||
+        !q.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.busca_achados SELECT value FROM json_each(?)")))
+        throw falhabanco(descricaoerro(q.lastError()));
+    q.addBindValue(QString::fromLatin1(lista));
+    if (!q.exec())
+        throw falhabanco(descricaoerro(q.lastError()));
+    const QString onde = QStringLiteral(" FROM lembrete WHERE rowid IN (SELECT chave FROM temp.busca_achados)");
+    modgeral::registros.reset();
+    modgeral::registros = std::make_unique<conjuntoregistros>(
+        banco, QStringLiteral("SELECT count(*)") + onde,
+        QStringLiteral("SELECT rowid AS id, data AS Data, titulo") + onde + QStringLiteral(" ORDER BY rowid"),
+        QVariantList());
 }
 
 } // namespace busca

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
 
 // Find: the reminders whose heading or description holds a text. Letter case never counts, and accents count only
 // when the text typed has some ("cafe" finds "Café", "café" finds only the accented ones).
@@ -45,5 +47,28 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
 
 // How many reminders there are from primeiro to ultimo (both invalid: all). Throws falhabanco.
 qint64 contar(const QDate& primeiro, const QDate& ultimo);
+
+// A search away from the store's connection, for a thread of the caller's: it opens the file again read-only on
+// that thread, and stops as soon as cancelado is set. comindice: whether the store's connection found the index fit
+// for use (emuso). Never throws.
+struct resultado {
+    QList<qint64> chaves; // the reminders found, in the listings' order
+    qint64 total = 0;     // how many reminders there are from primeiro to ultimo
+    QString erro;         // the engine's text when the search failed
+    bool cancelada = false;
+    bool indicefalhou = false; // the index could not be read; the table answered alone
+};
+resultado buscar(const QString& arquivo, const QString& texto, const QDate& primeiro, const QDate& ultimo,
+                 bool comindice, const std::atomic<bool>& cancelado);
+
+// The file of the store's connection, as buscar takes it.
+QString arquivoaberto();
+
+// What an index that failed a search elsewhere costs this process: searches here stop using it, and the next open
+// that can write builds it anew.
+void desconfiar();
+
+// Opens into modgeral::registros, as abrir does, the reminders of chaves that are still there. Throws falhabanco.
+void abrirchaves(const QList<qint64>& chaves);
 
 } // namespace busca

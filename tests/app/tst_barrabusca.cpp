@@ -183,14 +183,14 @@ void tst_barrabusca::editaremoverfiltrada()
     QTest::mouseClick(doeditor<QPushButton>("cmdacao"), Qt::LeftButton);
     QTRY_VERIFY(editor() == nullptr);
     QCOMPARE(texto->text(), QStringLiteral("cafe"));
-    QCOMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café"),
-                                      QStringLiteral("cafeteira nova")}));
+    QTRY_COMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café"),
+                                          QStringLiteral("cafeteira nova")}));
 
     p->lstlista()->selecionarlinha(2);
     amb->respostas << mensagem::Resposta::Sim;
     QVERIFY(acionar("mnuremover"));
     QCOMPARE(amb->caixas.last().texto, QStringLiteral("Are you sure that desire remove the reminder cafeteira nova?"));
-    QCOMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café")}));
+    QTRY_COMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café")}));
     QCOMPARE(p->lblestatus()->text(), QStringLiteral("2 of 3 reminders"));
     QCOMPARE(amb->conteudo().size(), 3);
 
@@ -199,8 +199,8 @@ void tst_barrabusca::editaremoverfiltrada()
     doeditor<QLineEdit>("txttitulo")->insert(QStringLiteral("Comprar CAFÉ"));
     QTest::mouseClick(doeditor<QPushButton>("cmdacao"), Qt::LeftButton);
     QTRY_VERIFY(editor() == nullptr);
-    QCOMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café"),
-                                      QStringLiteral("Comprar CAFÉ")}));
+    QTRY_COMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café"),
+                                          QStringLiteral("Comprar CAFÉ")}));
 }
 
 // A report of the filtered list holds the rows shown, and says what filtered them.

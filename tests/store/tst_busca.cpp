@@ -28,6 +28,24 @@ QStringList achados(const QString& texto, const QDate& primeiro = QDate(), const
     return r;
 }
 
+// The same, searched away from the store's connection as the find bar does, the rows then opened by their keys.
+QStringList alhures(const QString& texto, bool comindice, const QDate& primeiro = QDate(),
+                    const QDate& ultimo = QDate())
+{
+    const std::atomic<bool> segue{false};
+    const busca::resultado r = busca::buscar(busca::arquivoaberto(), texto, primeiro, ultimo, comindice, segue);
+    if (!r.erro.isEmpty() || r.cancelada || r.indicefalhou)
+        return {QStringLiteral("failed: ") + r.erro};
+    busca::abrirchaves(r.chaves);
+    QStringList t;
+    for (conjuntoregistros& rs = *modgeral::registros; !rs.fim(); rs.MoveNext())
+        t.append(rs.campo(QStringLiteral("titulo")).toString());
+    modgeral::registros.reset();
+    if (r.total != busca::contar(primeiro, ultimo))
+        t.append(QStringLiteral("total %1").arg(r.total));
+    return t;
+}
+
 // Runs SQL on the file with the sqlite3 shell, as a user's own tool would; false with its words in erro.
 bool shell(const QString& arquivo, const QString& sql, QString* erro = nullptr)
 {
@@ -149,6 +167,8 @@ void tst_busca::textos()
     QVERIFY(busca::emuso());
     QCOMPARE(achados(texto), esperado);
     QVERIFY2(busca::emuso(), "the index failed the search");
+    QCOMPARE(alhures(texto, true), esperado);
+    QCOMPARE(alhures(texto, false), esperado);
 
     // Without the index: the file locked by another writer, so that it cannot be built at the open.
     modgeral::liberar();
@@ -181,6 +201,10 @@ void tst_busca::descricaoeintervalo()
     QCOMPARE(achados(QStringLiteral("chuva"), QDate(2026, 3, 21), QDate(2026, 3, 25)),
              (QStringList{QStringLiteral("dois"), QStringLiteral("três chuva")}));
     QCOMPARE(achados(QStringLiteral("chuva"), QDate(2026, 3, 20), QDate(2026, 3, 20)),
+             (QStringList{QStringLiteral("um"), QStringLiteral("guarda")}));
+    QCOMPARE(alhures(QStringLiteral("chuva"), true, QDate(2026, 3, 21), QDate(2026, 3, 25)),
+             (QStringList{QStringLiteral("dois"), QStringLiteral("três chuva")}));
+    QCOMPARE(alhures(QStringLiteral("chuva"), true, QDate(2026, 3, 20), QDate(2026, 3, 20)),
              (QStringList{QStringLiteral("um"), QStringLiteral("guarda")}));
     QCOMPARE(busca::contar(QDate(2026, 3, 20), QDate(2026, 3, 21)), 3);
     QCOMPARE(busca::contar(QDate(), QDate()), 4);
