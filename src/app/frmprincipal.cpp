@@ -423,6 +423,11 @@ void frmprincipal::carregarlista()
     preencherlista(nullptr);
 }
 
+bool frmprincipal::buscando() const
+{
+    return m_esperabusca->isActive() || m_cancelarbusca != nullptr;
+}
+
 void frmprincipal::cancelarbusca()
 {
     ++m_geracaobusca;

@@ -41,8 +41,8 @@ public:
     void abrirbusca();
     void fecharbusca();
     QLineEdit* txtbusca() const { return m_textobusca; }
-    // Whether a search of the find bar is under way, its answer not shown yet.
-    bool buscando() const { return m_cancelarbusca != nullptr; }
+    // Whether a search of the find bar is waiting to start or under way, its answer not shown yet.
+    bool buscando() const;
     // Applies the stored font and colours to the list and paints its row stripes.
     void CarregarConfigSoft();
     // Runs the command of a toolbar button by its key; an unknown key does nothing.

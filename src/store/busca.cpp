@@ -56,6 +56,7 @@ constexpr const char* indexarpendentes[] = {
 };
 
 bool ligado = true;
+bool construcao = true;
 bool instalado = false; // the current connection's file has the index and its triggers
 bool emuso = false;     // and it was found whole and current at the open
 // Files whose index failed a search in this process, by absolute path: built anew at their next open that can write.
@@ -195,6 +196,13 @@ bool temindice(QSqlDatabase& banco)
     return q.value(0).toInt() == int(std::size(nomes)) && q.value(1).toInt() == 1;
 }
 
+// Whether the index of the file is built in well under a second (some 20 s a million reminders).
+bool pequeno(QSqlDatabase& banco)
+{
+    QSqlQuery q(banco);
+    return q.exec(QStringLiteral("SELECT count(*) <= 20000 FROM lembrete")) && q.next() && q.value(0).toInt() == 1;
+}
+
 bool pendentes(QSqlDatabase& banco, bool& ha)
 {
     QSqlQuery q(banco);
@@ -315,7 +323,7 @@ void preparar(QSqlDatabase& banco)
     const QString nome = arquivo(banco);
 
     instalado = temindice(banco);
-    if ((!instalado || suspeitos().contains(nome)) && gravavel) {
+    if ((!instalado || suspeitos().contains(nome)) && gravavel && (construcao || pequeno(banco))) {
         instalado = construir(banco);
         if (!instalado)
             return;
@@ -336,7 +344,7 @@ void preparar(QSqlDatabase& banco)
     }
     // Checked at every open, since another tool may have written the index itself: counted wrong, it is built anew
     // when the file can be written and left unused otherwise.
-    if (!inteiro(banco) && (!gravavel || !construir(banco)))
+    if (!inteiro(banco) && (!gravavel || !(construcao || pequeno(banco)) || !construir(banco)))
         return;
     ::emuso = true;
 }
@@ -344,6 +352,11 @@ void preparar(QSqlDatabase& banco)
 void definirindice(bool l)
 {
     ligado = l;
+}
+
+void definirconstrucao(bool l)
+{
+    construcao = l;
 }
 
 void atualizar(QSqlDatabase& banco)

@@ -34,6 +34,12 @@ void preparar(QSqlDatabase& banco);
 // benchmark sets the index's costs against. On by default.
 void definirindice(bool ligado);
 
+// Off, opens build the index (when the file has none, or one to be built anew) only for a file of some thousands of
+// reminders, and otherwise search without it, while a file's index that is whole is still used and kept current;
+// the next open with it on builds it. The windows set it off, since a first build at a million reminders holds the
+// window for some 20 s: a run of the command line builds it instead. On by default.
+void definirconstrucao(bool ligada);
+
 // Indexes the changes recorded in the current transaction; every write of the store runs it before it commits. A
 // failure leaves the changes recorded, for the next open, and the write goes on.
 void atualizar(QSqlDatabase& banco);

@@ -95,6 +95,7 @@ private slots:
     void indicedanificado_data();
     void indicedanificado();
     void semindiceleitura();
+    void semconstrucao();
 
 private:
     void preencher();
@@ -111,6 +112,7 @@ void tst_busca::cleanup()
 {
     modgeral::liberar();
     modgeral::definiresperabloqueio(5000); // the store's own wait
+    busca::definirconstrucao(true);
     amb.reset();
 }
 
@@ -296,6 +298,45 @@ void tst_busca::semindiceleitura()
     QVERIFY(modgeral::conexao().isOpen());
     QVERIFY(!busca::emuso());
     QCOMPARE(achados(QStringLiteral("maca")), (QStringList{QStringLiteral("Maçã"), QStringLiteral("pera")}));
+}
+
+// With building off, as the windows set it, a large file without the index is searched and written without one;
+// the next open with building on builds it, and a small file gets it at once.
+void tst_busca::semconstrucao()
+{
+    modgeral::conectarbanco();
+    {
+        QSqlQuery q(modgeral::conexao());
+        QVERIFY(q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20001) "
+                                      "INSERT INTO lembrete (data, titulo, descricao) SELECT '2026/03/19', "
+                                      "'linha ' || i, '' FROM n")));
+    }
+    preencher();
+    modgeral::liberar();
+    QVERIFY(shell(amb->banco(), QStringLiteral("DROP TABLE lembrete_busca")));
+    busca::definirconstrucao(false);
+    modgeral::conectarbanco();
+    QVERIFY(!busca::emuso());
+    const QStringList esperado{amostra[0], amostra[1], amostra[2], QStringLiteral("cafezinho")};
+    lembretes::adicionar({QStringLiteral("2026/03/20"), QStringLiteral("cafezinho"), QString()});
+    QCOMPARE(achados(QStringLiteral("cafe")), esperado);
+    QCOMPARE(alhures(QStringLiteral("cafe"), busca::emuso()), esperado);
+    modgeral::conectarbanco();
+    QVERIFY(!busca::emuso());
+
+    busca::definirconstrucao(true);
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(QStringLiteral("cafe")), esperado);
+
+    // Small enough, the file is indexed at the open whichever way building is set.
+    modgeral::liberar();
+    QVERIFY(shell(amb->banco(), QStringLiteral("DELETE FROM lembrete WHERE titulo LIKE 'linha %'; "
+                                               "DROP TABLE lembrete_busca")));
+    busca::definirconstrucao(false);
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(QStringLiteral("cafe")), esperado);
 }
 
 QUOPLA_TEST_MAIN_NUCLEO(tst_busca)
