@@ -15,7 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstring>
@@ -247,6 +251,7 @@ public:
 
 private:
     void medirlista(const QString& pasta);
+    void medirbusca(const QString& pasta);
     void medircalendario(const QString& pasta);
     void imprimir() const;
 
@@ -305,6 +310,61 @@ void bancada::medirlista(const QString& pasta)
                          mediana(nosso), mediana(piso), QStringLiteral("sqlite3 shell running the view's query"),
                          c.meta});
         dizer(QStringLiteral("list %1: %2 ms, sqlite3 %3 ms").arg(nome).arg(mediana(nosso)).arg(mediana(piso)));
+    }
+}
+
+// quopla search against the sqlite3 shell scanning the same file with LIKE for the same text: the program's run
+// must find every row the scan finds (LIKE folds ASCII letters alone, so the program finds more where accents or
+// other scripts' capitals differ).
+void bancada::medirbusca(const QString& pasta)
+{
+    const QString dados = m_inst.dados(pasta, QStringLiteral("busca"));
+    const QString arquivo = pasta + QStringLiteral("/dados.mdb");
+    for (const QString& texto : {QStringLiteral("Žižek İstanbul ü"), QStringLiteral("pão Straße")}) {
+        const QString padrao = QLatin1Char('%') + texto + QLatin1Char('%');
+        const QString sql = QStringLiteral("SELECT rowid FROM lembrete WHERE titulo LIKE '%1' OR descricao LIKE '%1' "
+                                           "ORDER BY rowid")
+                                .arg(padrao);
+        const QStringList sqlite3{QStringLiteral("-readonly"), arquivo, sql};
+        const QStringList nosso{QStringLiteral("search"), texto};
+        double ms = 0;
+        QByteArray chavesscan;
+        QByteArray json;
+        // Untimed: the first run builds the index when the file has none, and warms the caches.
+        if (!m_inst.rodar(QString(), {QStringLiteral("search"), texto, QStringLiteral("--json")}, dados, ms, &json) ||
+            !m_inst.rodar(QStringLiteral("sqlite3"), sqlite3, dados, ms, &chavesscan)) {
+            dizer(QStringLiteral("the search runs failed"));
+            continue;
+        }
+        QSet<qint64> achadas;
+        for (const QJsonValue& v : QJsonDocument::fromJson(json).array())
+            achadas.insert(v.toObject().value(QStringLiteral("key")).toInteger());
+        qsizetype faltam = 0;
+        const QList<QByteArray> linhasscan = chavesscan.split('\n');
+        for (const QByteArray& l : linhasscan)
+            if (!l.isEmpty() && !achadas.contains(l.toLongLong()))
+                ++faltam;
+        QList<double> tempos;
+        QList<double> piso;
+        for (int i = 0; i < m_o.repeticoes; ++i) {
+            if (m_inst.rodar(QString(), nosso, dados, ms))
+                tempos.append(ms);
+            if (m_inst.rodar(QStringLiteral("sqlite3"), sqlite3, dados, ms))
+                piso.append(ms);
+        }
+        m_tabela.append({m_o.nlista,
+                         QStringLiteral("quopla search \"%1\", whole process (%2 of the scan's %3 rows missed)")
+                             .arg(texto)
+                             .arg(faltam)
+                             .arg(chavesscan.count('\n')),
+                         achadas.size(), mediana(tempos), mediana(piso),
+                         QStringLiteral("sqlite3 shell, LIKE scan of heading and description"), 0.1});
+        dizer(QStringLiteral("search %1: %2 ms, sqlite3 LIKE %3 ms, %4 found, %5 of the scan's missed")
+                  .arg(texto)
+                  .arg(mediana(tempos))
+                  .arg(mediana(piso))
+                  .arg(achadas.size())
+                  .arg(faltam));
     }
 }
 
@@ -414,6 +474,7 @@ int bancada::executar()
         }
     }
     medirlista(gerador::preparar(m_o.base, m_o.nlista, m_o.semente, hojegerador, erro));
+    medirbusca(gerador::preparar(m_o.base, m_o.nlista, m_o.semente, hojegerador, erro));
     medircalendario(gerador::preparar(m_o.base, m_o.ncalendario, m_o.semente, hojegerador, erro));
     imprimir();
     return 0;

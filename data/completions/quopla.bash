@@ -7,7 +7,7 @@ _quopla()
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local comandos="list add edit remove export import notify sync where help"
+    local comandos="list search add edit remove export import notify sync where help"
     local visoes="todos hoje amanha 7dias 15dias all today tomorrow week fortnight"
     COMPREPLY=()
 
@@ -61,6 +61,7 @@ _quopla()
             opcoes="--json --from --to --days"
             ((argumentos == 0)) && palavras=$visoes
             ;;
+        search) opcoes="--json" ;;
         add) opcoes="--repeat --every" ;;
         edit) opcoes="--date --heading --description --repeat --every" ;;
         notify) opcoes="--autostart" ;;

@@ -2,10 +2,11 @@
 # Fish completion for quopla: its commands, their options, the views of list and file names where a command
 # takes a file.
 
-set -l comandos list add edit remove export import notify sync where help
+set -l comandos list search add edit remove export import notify sync where help
 complete -c quopla -f
 
 complete -c quopla -n "not __fish_seen_subcommand_from $comandos" -a list -d 'Print the reminders of a view or of days'
+complete -c quopla -n "not __fish_seen_subcommand_from $comandos" -a search -d 'Print the reminders holding a text'
 complete -c quopla -n "not __fish_seen_subcommand_from $comandos" -a add -d 'Add a reminder and print its key'
 complete -c quopla -n "not __fish_seen_subcommand_from $comandos" -a edit -d 'Change a reminder'
 complete -c quopla -n "not __fish_seen_subcommand_from $comandos" -a remove -d 'Remove the reminder with a key'
@@ -24,6 +25,7 @@ complete -c quopla -n "__fish_seen_subcommand_from list" -l json -d 'Print JSON'
 complete -c quopla -n "__fish_seen_subcommand_from list" -l from -x -d 'First day'
 complete -c quopla -n "__fish_seen_subcommand_from list" -l to -x -d 'Last day'
 complete -c quopla -n "__fish_seen_subcommand_from list" -l days -x -d 'Days ahead of today'
+complete -c quopla -n "__fish_seen_subcommand_from search" -l json -d 'Print JSON'
 complete -c quopla -n "__fish_seen_subcommand_from edit" -l date -x -d 'New date'
 complete -c quopla -n "__fish_seen_subcommand_from edit" -l heading -x -d 'New heading'
 complete -c quopla -n "__fish_seen_subcommand_from edit" -l description -x -a - -d 'New description (- reads it)'

@@ -18,6 +18,7 @@
 #include "reports/comandosrelatorio.h"
 #include "sincronia/frmsincronia.h"
 #include "sincronia/sincronizador.h"
+#include "store/busca.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 #include "store/repeticao.h"
@@ -27,23 +28,32 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
 using formularios::px;
+
+namespace {
+const int alturabusca = 26;
+}
 
 namespace {
 
@@ -160,7 +170,14 @@ frmprincipal::frmprincipal(QWidget* parent) : QMainWindow(parent)
     Form_Load();
 }
 
-frmprincipal::~frmprincipal() = default;
+frmprincipal::~frmprincipal()
+{
+    cancelarbusca();
+    for (QThread* t : std::as_const(m_buscas)) {
+        t->wait();
+        delete t;
+    }
+}
 
 frmprincipal* frmprincipal::principal()
 {
@@ -228,6 +245,35 @@ void frmprincipal::montarcontroles()
     });
     connect(m_lista, &listavisao::DblClick, this, [this] { comandoslembrete::editar(*this); });
 
+    // The find bar takes the top of the list's place while it is open; closed, the window is as it always was.
+    m_barrabusca = new QWidget(area);
+    m_barrabusca->setObjectName(QStringLiteral("barrabusca"));
+    m_barrabusca->setGeometry(0, px(915), px(8175), alturabusca);
+    auto* linha = new QHBoxLayout(m_barrabusca);
+    linha->setContentsMargins(2, 1, 2, 1);
+    linha->setSpacing(4);
+    m_textobusca = new QLineEdit(m_barrabusca);
+    m_textobusca->setObjectName(QStringLiteral("txtbusca"));
+    m_textobusca->setAccessibleName(QStringLiteral("Find"));
+    m_textobusca->setPlaceholderText(QStringLiteral("Find"));
+    auto* fechar = new QToolButton(m_barrabusca);
+    fechar->setObjectName(QStringLiteral("cmdfecharbusca"));
+    fechar->setText(QStringLiteral("Close"));
+    fechar->setAccessibleName(QStringLiteral("Close find"));
+    linha->addWidget(m_textobusca);
+    linha->addWidget(fechar);
+    m_barrabusca->hide();
+    connect(fechar, &QToolButton::clicked, this, &frmprincipal::fecharbusca);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_barrabusca);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &frmprincipal::fecharbusca);
+    // Keys typed while a search runs wait in the queue; one search then answers all of them, not one each.
+    m_esperabusca = new QTimer(this);
+    m_esperabusca->setSingleShot(true);
+    m_esperabusca->setInterval(0);
+    connect(m_esperabusca, &QTimer::timeout, this, &frmprincipal::carregarlista);
+    connect(m_textobusca, &QLineEdit::textChanged, m_esperabusca, qOverload<>(&QTimer::start));
+
     m_barra = new QProgressBar(area);
     m_barra->setObjectName(QStringLiteral("barraprogresso"));
     m_barra->setGeometry(0, px(5490), px(8175), px(375));
@@ -289,6 +335,8 @@ void frmprincipal::montarmenus()
         m_acoesvisao.append(
             item(exibir, visoes::de(v).menu, QLatin1String(visoes::de(v).legenda), [this, v] { exibirvisao(v); }));
     }
+    // The key is the window's own shortcut, shown beside the item, so that it works with the menus closed.
+    item(exibir, "mnubusca", QStringLiteral("&Find...\tCtrl+F"), [this] { abrirbusca(); });
     separador(exibir, "gdsf4");
     item(exibir, "mnupreferencias", QStringLiteral("Preferences"), [] { comandospreferencias::mostrar(); });
 
@@ -327,6 +375,7 @@ void frmprincipal::montarmenus()
     item(m_popup, "popnovo", QStringLiteral("&New reminder"), novo);
     item(m_popup, "popeditar", QStringLiteral("&Edit reminder"), editar);
     item(m_popup, "popremover", QStringLiteral("&Remove reminder"), remover);
+    item(m_popup, "popbusca", QStringLiteral("&Find...\tCtrl+F"), [this] { abrirbusca(); });
     separador(m_popup, "popsp1");
     QMenu* popret = m_popup->addMenu(QStringLiteral("Reports"));
     popret->setObjectName(QStringLiteral("popret"));
@@ -342,6 +391,9 @@ void frmprincipal::montarmenus()
     for (const char* nome : {"mnunovo", "mnueditar", "mnuremover", "mnusair", "mnusoftware", "mnusite", "mnusalvahtml",
                              "mnusalvatxt", "mnuimprimir"})
         findChild<QAction*>(QLatin1String(nome), Qt::FindDirectChildrenOnly)->setIcon(icone(QLatin1String(nome)));
+
+    auto* ctrlf = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(ctrlf, &QShortcut::activated, this, &frmprincipal::abrirbusca);
 
     // F10 also opens the menu bar from the keyboard, at its first menu.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -391,11 +443,80 @@ void frmprincipal::exibirvisao(int visao)
         m_acoesvisao[v]->setChecked(v == visao);
     }
     configuracoes::gravar(secaovisao, chavevisao, QLatin1String(visoes::de(visao).gravado));
-    m_estatus->setText(visoes::estatus(visao, relogio::hoje()));
+    m_estatusvisao = visoes::estatus(visao, relogio::hoje());
+    if (m_barrabusca->isHidden())
+        m_estatus->setText(m_estatusvisao);
     carregarlista();
 }
 
 void frmprincipal::carregarlista()
+{
+    if (!m_barrabusca->isHidden() && !m_textobusca->text().isEmpty()) {
+        iniciarbusca();
+        return;
+    }
+    cancelarbusca();
+    preencherlista(nullptr);
+}
+
+bool frmprincipal::buscando() const
+{
+    return m_esperabusca->isActive() || m_cancelarbusca != nullptr;
+}
+
+void frmprincipal::cancelarbusca()
+{
+    ++m_geracaobusca;
+    if (m_cancelarbusca)
+        m_cancelarbusca->store(true);
+    m_cancelarbusca.reset();
+}
+
+// The search reads the file on a thread of its own, so that the window takes keys meanwhile; a newer key stops it,
+// and an answer that comes after a newer search or load started is dropped.
+void frmprincipal::iniciarbusca()
+{
+    cancelarbusca();
+    const quint64 geracao = m_geracaobusca;
+    modgeral::conectarbanco();
+    if (!modgeral::conexao().isOpen())
+        return;
+    auto cancelado = std::make_shared<std::atomic<bool>>(false);
+    m_cancelarbusca = cancelado;
+    const QString arquivo = busca::arquivoaberto();
+    const bool comindice = busca::emuso();
+    const QString texto = m_textobusca->text();
+    const QDate hoje = relogio::hoje();
+    const int v = visoes::porvalor(configuracoes::ler(secaovisao, chavevisao, QStringLiteral("todos")));
+    const auto [primeiro, ultimo] = visoes::diasbusca(v, hoje);
+    QPointer<frmprincipal> janela(this);
+    QThread* t = QThread::create([=] {
+        auto r =
+            std::make_shared<busca::resultado>(busca::buscar(arquivo, texto, primeiro, ultimo, comindice, *cancelado));
+        if (r->cancelada)
+            return;
+        // The window outlives the thread (its destructor waits for it), so a call queued to it is safe.
+        QMetaObject::invokeMethod(
+            janela.data(),
+            [janela, geracao, r] {
+                if (!janela || geracao != janela->m_geracaobusca || janela->m_barrabusca->isHidden())
+                    return;
+                janela->m_cancelarbusca.reset();
+                if (r->indicefalhou)
+                    busca::desconfiar();
+                janela->preencherlista(r.get());
+            },
+            Qt::QueuedConnection);
+    });
+    m_buscas.append(t);
+    connect(t, &QThread::finished, this, [this, t] {
+        m_buscas.removeOne(t);
+        t->deleteLater();
+    });
+    t->start();
+}
+
+void frmprincipal::preencherlista(const busca::resultado* achado)
 {
     modelolista* modelo = m_lista->modelo();
     const QDate hoje = relogio::hoje();
@@ -407,8 +528,22 @@ void frmprincipal::carregarlista()
     // Taken before the rows are read: a save by someone else from here on shows as a change at the next
     // activation, at worst one reload too many.
     m_versaolista = versaobanco::atual();
+    const bool filtrada = !m_barrabusca->isHidden();
     try {
-        visoes::abrir(v, hoje);
+        if (filtrada && achado) {
+            if (!achado->erro.isEmpty())
+                throw falhabanco(achado->erro);
+            m_totalvisao = achado->total;
+            busca::abrirchaves(achado->chaves);
+            m_achados = modgeral::registros->RecordCount();
+            m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
+        } else if (filtrada) {
+            visoes::abrir(v, hoje);
+            m_achados = m_totalvisao = modgeral::registros->RecordCount();
+            m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
+        } else {
+            visoes::abrir(v, hoje);
+        }
 
         conjuntoregistros& r = *modgeral::registros;
         const int id = r.indice(QStringLiteral("id"));
@@ -446,6 +581,45 @@ void frmprincipal::carregarlista()
     // Why repeating reminders still show passed dates, while it lasts.
     if (const QString motivo = repeticao::motivo(); !motivo.isEmpty())
         m_barrastatus->definirtexto(motivo);
+}
+
+QString frmprincipal::descricaolista() const
+{
+    if (m_barrabusca->isHidden())
+        return m_estatus->text();
+    return m_estatusvisao + QStringLiteral(" - filtered by \"") + m_textobusca->text() +
+           QStringLiteral("\": %1 of %2 reminders").arg(m_achados).arg(m_totalvisao);
+}
+
+void frmprincipal::abrirbusca()
+{
+    if (m_barrabusca->isHidden()) {
+        m_estatusvisao = m_estatus->text();
+        m_barrabusca->show();
+        m_lista->setGeometry(0, px(915) + alturabusca, px(8175), px(4935) - alturabusca);
+        // With no text the list already shows what the bar would: no need to read it again.
+        if (m_textobusca->text().isEmpty()) {
+            m_achados = m_totalvisao = m_lista->modelo()->rowCount();
+            m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
+        } else {
+            carregarlista();
+        }
+    }
+    m_textobusca->setFocus();
+    m_textobusca->selectAll();
+}
+
+void frmprincipal::fecharbusca()
+{
+    if (m_barrabusca->isHidden())
+        return;
+    m_esperabusca->stop();
+    m_barrabusca->hide();
+    m_lista->setGeometry(0, px(915), px(8175), px(4935));
+    m_estatus->setText(m_estatusvisao);
+    if (!m_textobusca->text().isEmpty())
+        carregarlista();
+    m_lista->setFocus();
 }
 
 void frmprincipal::Toolbar_ButtonClick(const QString& chave)

@@ -5,8 +5,17 @@
 #include "store/versaobanco.h"
 
 #include <QMainWindow>
+#include <atomic>
+#include <memory>
+
+namespace busca {
+struct resultado;
+}
 
 class QLabel;
+class QLineEdit;
+class QThread;
+class QTimer;
 class QMenu;
 class QProgressBar;
 class QToolBar;
@@ -28,6 +37,13 @@ public:
 
     QWidget* janela() override { return this; }
     void carregarlista() override;
+    QString descricaolista() const override;
+    // The find bar: opened by the Find command, it filters the view's rows to those holding its text.
+    void abrirbusca();
+    void fecharbusca();
+    QLineEdit* txtbusca() const { return m_textobusca; }
+    // Whether a search of the find bar is waiting to start or under way, its answer not shown yet.
+    bool buscando() const;
     // Applies the stored font and colours to the list and paints its row stripes.
     void CarregarConfigSoft();
     // Runs the command of a toolbar button by its key; an unknown key does nothing.
@@ -52,6 +68,10 @@ private:
     void listrarlinhas(listalembretes* lista, qint32 cor1, qint32 cor2);
     void aojanelaativa(QWindow* janela);
     void sincronizar();
+    // The rows of the view, or of a search's answer.
+    void preencherlista(const busca::resultado* achado);
+    void iniciarbusca();
+    void cancelarbusca();
 
     QToolBar* m_toolbar = nullptr;
     QLabel* m_estatus = nullptr;
@@ -63,6 +83,18 @@ private:
     QList<QAction*> m_acoesvisao;
     QWindow* m_ultimaativa = nullptr;
     bool m_jaativada = false;
+    QWidget* m_barrabusca = nullptr;
+    QLineEdit* m_textobusca = nullptr;
+    QTimer* m_esperabusca = nullptr;
+    // The searches still running, each on its own thread; only the latest one's answer is shown.
+    QList<QThread*> m_buscas;
+    std::shared_ptr<std::atomic<bool>> m_cancelarbusca;
+    quint64 m_geracaobusca = 0;
+    // The status label's text for the view, which the label shows again when the find bar closes.
+    QString m_estatusvisao;
+    // What the filtered list holds, for the reports: found and the view's whole.
+    qint64 m_achados = 0;
+    qint64 m_totalvisao = 0;
     // The reminder file as the list last read it.
     versaobanco m_versaolista;
 };

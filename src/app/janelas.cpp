@@ -2,6 +2,7 @@
 #include "app/janelas.h"
 
 #include "app/inicializacao.h"
+#include "store/busca.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,8 @@ Q_DECL_EXPORT int quopla_janelas(int argc, char* argv[])
         icone.addFile(QStringLiteral(":/icones/quopla-%1.png").arg(tamanho));
     QApplication::setWindowIcon(icone);
 
+    // The find bar searches without the index until a run of the command line has built it.
+    busca::definirconstrucao(false);
     abrirprograma();
     return aplicacao.exec();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lista/janelaprincipal.h"
 
+#include <QLabel>
+
 namespace {
 
 janelaprincipal* instancia = nullptr;
@@ -10,6 +12,11 @@ janelaprincipal* instancia = nullptr;
 janelaprincipal* janelaprincipal::principal()
 {
     return instancia;
+}
+
+QString janelaprincipal::descricaolista() const
+{
+    return lblestatus()->text();
 }
 
 janelaprincipal::janelaprincipal()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -20,6 +22,8 @@ public:
     virtual QProgressBar* barraprogresso() const = 0;
     // Refills the list from the store under the remembered view.
     virtual void carregarlista() = 0;
+    // What the reports say the list holds: the status label's text, unless the list is filtered.
+    virtual QString descricaolista() const;
 
 protected:
     janelaprincipal();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lista/visoes.h"
 
+#include "store/busca.h"
 #include "store/datas.h"
 #include "store/lembretes.h"
 
@@ -85,6 +86,25 @@ void abrir(int v, const QDate& dia)
         lembretes::abrirdia(primeirodia(v, dia));
     else
         lembretes::abririntervalo(primeirodia(v, dia), ultimodia(v, dia));
+}
+
+QPair<QDate, QDate> diasbusca(int v, const QDate& dia)
+{
+    if (v < 0 || v >= quantidade || v == todos)
+        return {};
+    return {primeirodia(v, dia), ultimodia(v, dia)};
+}
+
+void abrir(int v, const QDate& dia, const QString& texto)
+{
+    const auto [primeiro, ultimo] = diasbusca(v, dia);
+    busca::abrir(texto, primeiro, ultimo, false);
+}
+
+qint64 contar(int v, const QDate& dia)
+{
+    const auto [primeiro, ultimo] = diasbusca(v, dia);
+    return busca::contar(primeiro, ultimo);
 }
 
 } // namespace visoes

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -36,5 +37,11 @@ QDate ultimodia(int v, const QDate& dia);
 // taken against dia. Any other value than the five (a setting edited from outside) shows every reminder.
 // Throws falhabanco.
 void abrir(int v, const QDate& dia);
+// The same, only the rows whose heading or description holds texto (see busca).
+void abrir(int v, const QDate& dia, const QString& texto);
+// How many rows the view holds.
+qint64 contar(int v, const QDate& dia);
+// The days of the view as find takes them: both invalid for every reminder.
+QPair<QDate, QDate> diasbusca(int v, const QDate& dia);
 
 } // namespace visoes

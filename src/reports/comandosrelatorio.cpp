@@ -145,7 +145,7 @@ void salvar(janelaprincipal& principal, formato tipo)
     QString motivo;
     if (destino.abrir(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         QIODevice& arquivo = destino.dispositivo();
-        const QString estatus = principal.lblestatus()->text();
+        const QString estatus = principal.descricaolista();
         const fontelista& lista = *principal.lstlista()->modelo();
         bool completo = escrevertudo(arquivo, html ? aberturahtml(estatus) : aberturatexto(estatus));
         relatorio.definirsaida(&arquivo);
@@ -245,7 +245,7 @@ bool imprimirlista(QPrinter& impressora, janelaprincipal& principal)
     };
 
     f.tamanho(13);
-    if (!f.linha() || !f.linha(QStringLiteral("System of Quopla")) || !f.linha(principal.lblestatus()->text()) ||
+    if (!f.linha() || !f.linha(QStringLiteral("System of Quopla")) || !f.linha(principal.descricaolista()) ||
         !f.linha(QString(87, QLatin1Char('_'))) || !f.linha())
         return falhou();
 

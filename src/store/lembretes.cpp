@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/lembretes.h"
 
+#include "store/busca.h"
 #include "store/datas.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 #include "store/repeticao.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace {
 
@@ -31,12 +34,34 @@ void abrir(const QString& condicao, const QVariantList& valores)
     modgeral::registros = std::make_unique<conjuntoregistros>(modgeral::conexao(), contagem, sql, valores);
 }
 
-// Runs a changing statement and returns how many rows it touched.
+bool semtransacao(const QSqlDatabase& banco);
+int executaralteracao(QSqlDatabase& banco, const QString& sql, const QVariantList& valores, qint64* chave);
+
+// Runs a changing statement and returns how many rows it touched. The triggers of the find index record the change
+// with the statement; a statement outside a transaction indexes it at once, as a transaction does before it commits.
 int alterar(const QString& sql, const QVariantList& valores, qint64* chave = nullptr)
 {
     QSqlDatabase banco = modgeral::conexao();
     if (!banco.isOpen())
         throw falhabanco(QStringLiteral("the database is not open"));
+    const bool solta = semtransacao(banco);
+    const int linhas = executaralteracao(banco, sql, valores, chave);
+    if (solta)
+        busca::atualizar(banco);
+    return linhas;
+}
+
+// Whether no transaction is under way, so that a statement commits on its own.
+bool semtransacao(const QSqlDatabase& banco)
+{
+    const QVariant h = banco.driver() ? banco.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    return sqlite3_get_autocommit(*static_cast<sqlite3* const*>(h.constData())) != 0;
+}
+
+int executaralteracao(QSqlDatabase& banco, const QString& sql, const QVariantList& valores, qint64* chave)
+{
     QSqlQuery q(banco);
     if (!q.prepare(sql))
         throw falhabanco(descricao(q.lastError()));
@@ -196,6 +221,7 @@ void numatransacao(const std::function<void()>& escrever)
     }
     try {
         escrever();
+        busca::atualizar(banco);
     } catch (...) {
         banco.rollback();
         throw;

@@ -3,6 +3,7 @@
 
 #include "platform/pastas.h"
 #include "platform/relogio.h"
+#include "store/busca.h"
 #include "store/copiaseguranca.h"
 #include "store/esquema.h"
 #include "store/falhabanco.h"
@@ -332,6 +333,7 @@ void conectarbanco()
         relator(QStringLiteral("Erro"), prefixoabertura + texto);
         return;
     }
+    busca::preparar(banco);
     // A missing or emptied file gave way to an empty one; the user should know before copies of the empty one
     // pile up, and the copies of the earlier one are set apart so that these never push them out.
     if (criado && copiaseguranca::existemcopias()) {

@@ -27,6 +27,15 @@ QList<comando> descrever()
                         "Instead of a view, --from and --to (either or both) or --days choose the days, both ends "
                         "included. DATE is dd/mm/yyyy or yyyy-mm-dd. Control characters in a heading are shown as "
                         "\\n, \\r, \\xHH or \\u00HH.")},
+        {QStringLiteral("search"),
+         {{QStringLiteral("TEXT")}},
+         {{QStringLiteral("json"), QString(),
+           QStringLiteral("Print the rows as a JSON array of objects, as list --json does.")}},
+         QStringLiteral("Print the reminders whose heading or description holds a text."),
+         QStringLiteral("Prints every reminder whose heading or description holds TEXT, as list prints them and in "
+                        "the same order. Letter case never counts; accents count only when TEXT has some (cafe "
+                        "finds Café, café finds only the accented ones). Nothing found is not a failure: the "
+                        "table is printed with no rows.")},
         {QStringLiteral("add"),
          {{QStringLiteral("DATE")}, {QStringLiteral("HEADING")}, {QStringLiteral("DESCRIPTION|-"), true}},
          {{QStringLiteral("repeat"), QStringLiteral("day|week|month|year"),

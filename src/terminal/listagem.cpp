@@ -10,6 +10,7 @@
 #include "lista/visoes.h"
 #include "platform/relogio.h"
 #include "reports/c_relatorios.h"
+#include "store/busca.h"
 #include "store/datas.h"
 #include "store/falhabanco.h"
 #include "store/identidades.h"
@@ -29,6 +30,8 @@ struct escolha {
     int visao = -1;
     QDate primeiro;
     QDate ultimo;
+    // Only the rows holding this text, when it is not null.
+    QString busca;
 };
 
 // The views' English names, beside those the settings keep.
@@ -47,7 +50,9 @@ int visaode(const QString& nome)
 // The chosen rows in modgeral::registros, with descriptions or without. Throws falhabanco.
 void abrir(const escolha& e, const QDate& hoje, bool comdescricao)
 {
-    if (e.visao < 0) {
+    if (!e.busca.isNull()) {
+        busca::abrir(e.busca, e.primeiro, e.ultimo, comdescricao);
+    } else if (e.visao < 0) {
         if (comdescricao)
             identidades::abrirdescricoes(e.primeiro, e.ultimo);
         else
@@ -237,6 +242,26 @@ int listar(const QStringList& argumentos)
     if (!terminal::abrirbanco())
         return terminal::falhou;
     try {
+        return leitura.tem(QStringLiteral("json")) ? json(e, hoje) : tabela(e, hoje);
+    } catch (const falhabanco& falha) {
+        terminal::errodobanco(falha.descricao());
+        return terminal::falhou;
+    }
+}
+
+int buscar(const QStringList& argumentos)
+{
+    linhacomando::leitura leitura;
+    if (const int fim = leitura.ler(*comandos::de(QStringLiteral("search")), argumentos); fim >= 0)
+        return fim;
+    escolha e;
+    e.busca = leitura.posicionais().value(0);
+    if (e.busca.isNull())
+        e.busca = QStringLiteral("");
+    if (!terminal::abrirbanco())
+        return terminal::falhou;
+    try {
+        const QDate hoje = relogio::hoje();
         return leitura.tem(QStringLiteral("json")) ? json(e, hoje) : tabela(e, hoje);
     } catch (const falhabanco& falha) {
         terminal::errodobanco(falha.descricao());

@@ -9,4 +9,7 @@ namespace listagem {
 // as JSON.
 int listar(const QStringList& argumentos);
 
+// quopla search TEXT [--json]: every reminder holding the text, printed as listar prints.
+int buscar(const QStringList& argumentos);
+
 } // namespace listagem

@@ -62,8 +62,9 @@ struct executor {
 
 // Where each command of comandos::todos() runs. Each reads its own arguments (the whole command line).
 constexpr executor executores[] = {
-    {"list", listagem::listar}, {"add", cadastro::adicionar}, {"edit", cadastro::editar}, {"remove", cadastro::remover},
-    {"export", nomodulo},       {"import", nomodulo},         {"notify", nomodulo},       {"where", onde},
+    {"list", listagem::listar}, {"search", listagem::buscar},  {"add", cadastro::adicionar},
+    {"edit", cadastro::editar}, {"remove", cadastro::remover}, {"export", nomodulo},
+    {"import", nomodulo},       {"notify", nomodulo},          {"where", onde},
     {"sync", nomodulo},
 };
 

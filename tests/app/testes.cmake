@@ -9,3 +9,4 @@ quopla_rodar(tst_aparencia_escala COMMAND tst_aparencia colunasinteiras ENVIRONM
 quopla_teste(tst_recarga tst_recarga.cpp PROGRAM)
 # Sync from the window, its command played by a script of the test's own.
 quopla_teste(tst_sincroniajanela tst_sincroniajanela.cpp)
+quopla_teste(tst_barrabusca tst_barrabusca.cpp)

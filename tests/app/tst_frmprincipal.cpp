@@ -157,6 +157,7 @@ void tst_frmprincipal::menus_data()
                                          "mnuamanha=But reminders of tomorrow",
                                          "mnu7dias=But reminders of up to 7 days",
                                          "mnu15dias=But reminders of up to 15 days",
+                                         "mnubusca=&Find...\tCtrl+F",
                                          "gdsf4=-",
                                          "mnupreferencias=Preferences"};
     QTest::newRow("reports") << "Reports"
@@ -171,6 +172,7 @@ void tst_frmprincipal::menus_data()
                            << QStringList{"popnovo=&New reminder",
                                           "popeditar=&Edit reminder",
                                           "popremover=&Remove reminder",
+                                          "popbusca=&Find...\tCtrl+F",
                                           "popsp1=-",
                                           "popret=Reports",
                                           "popsp3=-",
@@ -350,7 +352,7 @@ void tst_frmprincipal::marcasdoexibir()
             marcados.append(item.text);
         }
     }
-    QCOMPARE(desenhados.size(), 6);
+    QCOMPARE(desenhados.size(), 7); // the five views, Find and Preferences
     QCOMPARE(marcados, marcado.isEmpty() ? QStringList() : QStringList{marcado});
 }
 

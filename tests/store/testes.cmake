@@ -3,6 +3,7 @@
 quopla_teste(tst_lembretes tst_lembretes.cpp CORE)
 quopla_teste(tst_datas tst_datas.cpp CORE)
 quopla_teste(tst_versaobanco tst_versaobanco.cpp CORE)
+quopla_teste(tst_busca tst_busca.cpp CORE)
 # The record set reads rows straight from the engine, and through the driver when the two are not one library;
 # the main list is drawn from both ways.
 quopla_teste(tst_conjuntoregistros tst_conjuntoregistros.cpp)

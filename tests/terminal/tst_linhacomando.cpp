@@ -195,8 +195,8 @@ private slots:
         QTest::addColumn<QStringList>("palavras"); // the last one is under the cursor
         QTest::addColumn<QStringList>("respostas");
         QTest::newRow("commands") << QStringList{"quopla", ""}
-                                  << QStringList{"list",   "add",    "edit", "remove", "export",
-                                                 "import", "notify", "sync", "where",  "help"};
+                                  << QStringList{"list",   "search", "add",  "edit",  "remove", "export",
+                                                 "import", "notify", "sync", "where", "help"};
         QTest::newRow("sync's actions") << QStringList{"quopla", "sync", ""}
                                         << QStringList{"setup", "status", "forget"};
         QTest::newRow("a command begun") << QStringList{"quopla", "ex"} << QStringList{"export"};

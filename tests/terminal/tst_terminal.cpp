@@ -480,6 +480,34 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(j.saida).array().size(), 0);
     }
 
+    // search prints what the window's find bar finds, over every reminder, as list prints it; nothing found is no
+    // failure.
+    void buscar()
+    {
+        casa c(m_programa);
+        QVERIFY(c.adicionar(QDate(2026, 3, 20), QStringLiteral("Café da manhã")) > 0);
+        QVERIFY(c.adicionar(QDate(2026, 3, 21), QStringLiteral("Dentista"), QStringLiteral("levar CAFE")) > 0);
+        QVERIFY(c.adicionar(QDate(2026, 3, 22), QStringLiteral("Reunião")) > 0);
+        const resultado r = c.rodar({QStringLiteral("search"), QStringLiteral("cafe")});
+        QVERIFY2(r.codigo == 0 && r.erro.isEmpty(), qPrintable(mostrar(r)));
+        const resultado lista = c.rodar({QStringLiteral("list")});
+        // The list's table, with the rows found alone.
+        QList<QByteArray> esperado = lista.saida.split('\n');
+        esperado.removeIf([](const QByteArray& l) { return l.contains("Reuni"); });
+        QCOMPARE(r.saida, esperado.join('\n'));
+
+        const resultado j = c.rodar({QStringLiteral("search"), QStringLiteral("café"), QStringLiteral("--json")});
+        QVERIFY2(j.codigo == 0, qPrintable(mostrar(j)));
+        const QJsonArray linhas = QJsonDocument::fromJson(j.saida).array();
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(linhas[0].toObject().value(QStringLiteral("heading")).toString(), QStringLiteral("Café da manhã"));
+        QCOMPARE(linhas[0].toObject().value(QStringLiteral("date")).toString(), QStringLiteral("2026-03-20"));
+
+        const resultado nada = c.rodar({QStringLiteral("search"), QStringLiteral("xyzzy")});
+        QVERIFY2(nada.codigo == 0 && nada.saida.isEmpty() && nada.erro.isEmpty(), qPrintable(mostrar(nada)));
+        QCOMPARE(c.rodar({QStringLiteral("search")}).codigo, 2);
+    }
+
     void adicionar_data()
     {
         QTest::addColumn<QStringList>("argumentos");

@@ -1,0 +1,565 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/busca.h"
+
+#include "store/datas.h"
+#include "store/falhabanco.h"
+#include "store/modgeral.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace {
+
+// The index and what keeps it current. The texts are indexed already folded, so the tokenizer folds nothing itself.
+// It keeps neither the texts nor the trigrams' positions, which made five sixths of its size: a search asks for rows
+// holding every trigram of the text and checks each one against the table's own texts. With no copy of the texts,
+// a row's old trigrams are taken out by handing the index the old texts again, which the triggers keep.
+constexpr const char* criartabela = "CREATE VIRTUAL TABLE lembrete_busca USING fts5(titulo, descricao, "
+                                    "tokenize = 'trigram case_sensitive 1', content = '', detail = none)";
+// The rows changed since they were indexed (with their texts as the index holds them, when it holds them), and how
+// many reminders the table holds, both kept by plain SQL so that any tool's writes keep them. Only a row's first
+// change is recorded: that is the text the index still holds.
+constexpr const char* criarpendentes = "CREATE TABLE lembrete_busca_pendente (chave INTEGER PRIMARY KEY, "
+                                       "indexado INTEGER NOT NULL, titulo TEXT, descricao TEXT)";
+constexpr const char* criarestado = "CREATE TABLE lembrete_busca_estado (linhas INTEGER NOT NULL)";
+constexpr const char* gatilhos[] = {
+    "CREATE TRIGGER lembrete_busca_insercao AFTER INSERT ON lembrete BEGIN "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid, 0, NULL, NULL); "
+    "UPDATE lembrete_busca_estado SET linhas = linhas + 1; END",
+    // A change of date alone (the most common edit) leaves the index as it is.
+    "CREATE TRIGGER lembrete_busca_alteracao AFTER UPDATE ON lembrete WHEN old.rowid IS NOT new.rowid OR "
+    "old.titulo IS NOT new.titulo OR old.descricao IS NOT new.descricao BEGIN "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid, 1, old.titulo, old.descricao); "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid, 0, NULL, NULL); END",
+    "CREATE TRIGGER lembrete_busca_remocao AFTER DELETE ON lembrete BEGIN "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid, 1, old.titulo, old.descricao); "
+    "UPDATE lembrete_busca_estado SET linhas = linhas - 1; END",
+};
+constexpr const char* nomes[] = {"lembrete_busca",          "lembrete_busca_pendente",  "lembrete_busca_estado",
+                                 "lembrete_busca_insercao", "lembrete_busca_alteracao", "lembrete_busca_remocao"};
+constexpr const char* apagar[] = {
+    "DROP TRIGGER IF EXISTS lembrete_busca_insercao", "DROP TRIGGER IF EXISTS lembrete_busca_alteracao",
+    "DROP TRIGGER IF EXISTS lembrete_busca_remocao",  "DROP TABLE IF EXISTS lembrete_busca",
+    "DROP TABLE IF EXISTS lembrete_busca_pendente",   "DROP TABLE IF EXISTS lembrete_busca_estado",
+};
+constexpr const char* indexarpendentes[] = {
+    "INSERT INTO lembrete_busca (lembrete_busca, rowid, titulo, descricao) SELECT 'delete', chave, "
+    "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete_busca_pendente WHERE indexado",
+    "INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, quopla_semacentos(titulo), "
+    "quopla_semacentos(descricao) FROM lembrete WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente)",
+    "DELETE FROM lembrete_busca_pendente",
+};
+
+bool ligado = true;
+bool construcao = true;
+bool instalado = false; // the current connection's file has the index and its triggers
+bool emuso = false;     // and it was found whole and current at the open
+// Files whose index failed a search in this process, by absolute path: built anew at their next open that can write.
+QSet<QString>& suspeitos()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+sqlite3* alca(const QSqlDatabase& banco)
+{
+    if (!banco.isOpen() || !banco.driver())
+        return nullptr;
+    const QVariant h = banco.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+QString arquivo(const QSqlDatabase& banco)
+{
+    return QFileInfo(banco.databaseName()).absoluteFilePath();
+}
+
+QString textode(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
+}
+
+void funcaosemacentos(sqlite3_context* contexto, int, sqlite3_value** argumentos)
+{
+    if (sqlite3_value_type(argumentos[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const QByteArray r = busca::semacentos(textode(argumentos[0])).toUtf8();
+    sqlite3_result_text(contexto, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+// quopla_contem(heading, description, text already folded, whether accents are dropped)
+void funcaocontem(sqlite3_context* contexto, int, sqlite3_value** argumentos)
+{
+    auto* agulha = static_cast<QString*>(sqlite3_get_auxdata(contexto, 2));
+    if (!agulha) {
+        agulha = new QString(textode(argumentos[2]));
+        sqlite3_set_auxdata(contexto, 2, agulha, [](void* p) { delete static_cast<QString*>(p); });
+        agulha = static_cast<QString*>(sqlite3_get_auxdata(contexto, 2));
+        if (!agulha) {
+            sqlite3_result_error_nomem(contexto);
+            return;
+        }
+    }
+    const bool sem = sqlite3_value_int(argumentos[3]) != 0;
+    for (int i = 0; i < 2; ++i) {
+        if (sqlite3_value_type(argumentos[i]) == SQLITE_NULL)
+            continue;
+        const QString t = textode(argumentos[i]);
+        if ((sem ? busca::semacentos(t) : busca::dobrado(t)).contains(*agulha)) {
+            sqlite3_result_int(contexto, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(contexto, 0);
+}
+
+bool executar(QSqlDatabase& banco, const char* sql)
+{
+    QSqlQuery q(banco);
+    return q.exec(QLatin1String(sql));
+}
+
+bool todos(QSqlDatabase& banco, std::initializer_list<const char*> sqls)
+{
+    for (const char* s : sqls)
+        if (!executar(banco, s))
+            return false;
+    return true;
+}
+
+// Empty on success, otherwise the engine's text.
+QString indexar(QSqlDatabase& banco)
+{
+    for (const char* s : indexarpendentes) {
+        QSqlQuery q(banco);
+        if (!q.exec(QLatin1String(s))) {
+            const QString t = q.lastError().databaseText();
+            return t.isEmpty() ? QStringLiteral("unknown database error") : t;
+        }
+    }
+    return QString();
+}
+
+// Drops whatever is left of an index and builds it from the table, in one transaction.
+bool construir(QSqlDatabase& banco)
+{
+    if (!banco.transaction())
+        return false;
+    bool ok = true;
+    for (const char* s : apagar)
+        ok = ok && executar(banco, s);
+    ok = ok && todos(banco, {criartabela, criarpendentes, criarestado});
+    for (const char* s : gatilhos)
+        ok = ok && executar(banco, s);
+    ok = ok && todos(banco, {"INSERT INTO lembrete_busca_estado SELECT count(*) FROM lembrete",
+                             "INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, "
+                             "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete"});
+    if (ok && banco.commit())
+        return true;
+    banco.rollback();
+    return false;
+}
+
+// Whether the index holds one row per reminder: the triggers count the table's rows, so this reads no more than
+// the index's own row sizes.
+bool inteiro(QSqlDatabase& banco)
+{
+    QSqlQuery q(banco);
+    return q.exec(QStringLiteral("SELECT (SELECT count(*) FROM lembrete_busca_docsize) = "
+                                 "(SELECT linhas FROM lembrete_busca_estado) AND "
+                                 "(SELECT count(*) FROM lembrete_busca_estado) = 1")) &&
+           q.next() && q.value(0).toInt() == 1;
+}
+
+// Whether the file holds the index and its triggers, the index as this version of the program makes it.
+bool temindice(QSqlDatabase& banco)
+{
+    QSqlQuery q(banco);
+    if (!q.prepare(QStringLiteral("SELECT count(*), sum(name = 'lembrete_busca' AND sql IS ?) FROM sqlite_master "
+                                  "WHERE name IN ('lembrete_busca', 'lembrete_busca_pendente', "
+                                  "'lembrete_busca_estado', 'lembrete_busca_insercao', 'lembrete_busca_alteracao', "
+                                  "'lembrete_busca_remocao')")))
+        return false;
+    q.addBindValue(QLatin1String(criartabela));
+    if (!q.exec() || !q.next())
+        return false;
+    return q.value(0).toInt() == int(std::size(nomes)) && q.value(1).toInt() == 1;
+}
+
+// Whether the index of the file is built in well under a second (some 20 s a million reminders).
+bool pequeno(QSqlDatabase& banco)
+{
+    QSqlQuery q(banco);
+    return q.exec(QStringLiteral("SELECT count(*) <= 20000 FROM lembrete")) && q.next() && q.value(0).toInt() == 1;
+}
+
+bool pendentes(QSqlDatabase& banco, bool& ha)
+{
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM lembrete_busca_pendente)")) || !q.next())
+        return false;
+    ha = q.value(0).toInt() != 0;
+    return true;
+}
+
+// Every trigram of a text of three characters or more, each once, as strings of the index's query language.
+QString consultaindice(const QString& texto)
+{
+    const QList<uint> u = texto.toUcs4();
+    QSet<QString> vistos;
+    QStringList termos;
+    for (qsizetype i = 0; i + 3 <= u.size(); ++i) {
+        QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()) + i, 3);
+        if (vistos.contains(t))
+            continue;
+        vistos.insert(t);
+        termos << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    return termos.join(QStringLiteral(" AND "));
+}
+
+QString descricaoerro(const QSqlError& e)
+{
+    const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return t.isEmpty() ? QStringLiteral("unknown database error") : t;
+}
+
+// Puts the keys a query yields into temp.busca_achados; empty on success, otherwise the engine's text, read outside
+// the store's failures: damage met in the index must not mark the reminder file itself as damaged.
+QString preencher(QSqlDatabase& banco, const QString& consulta, const QVariantList& valores)
+{
+    QSqlQuery q(banco);
+    if (!q.prepare(QStringLiteral("INSERT INTO temp.busca_achados ") + consulta))
+        return descricaoerro(q.lastError());
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    return q.exec() ? QString() : descricaoerro(q.lastError());
+}
+
+qsizetype pontos(const QString& t)
+{
+    return t.toUcs4().size();
+}
+
+QString condicaodias(const QDate& primeiro, const QDate& ultimo, QVariantList& valores)
+{
+    if (!primeiro.isValid())
+        return QString();
+    valores << datas::textoarmazenado(primeiro);
+    if (primeiro == ultimo)
+        return QStringLiteral(" AND data = ?1");
+    valores << datas::textoarmazenado(ultimo);
+    return QStringLiteral(" AND data BETWEEN ?1 AND ?2");
+}
+
+bool registrar(sqlite3* h)
+{
+    const int sinais = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function_v2(h, "quopla_semacentos", 1, sinais, nullptr, funcaosemacentos, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "quopla_contem", 4, sinais, nullptr, funcaocontem, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+}
+
+int seguir(void* cancelado)
+{
+    return static_cast<const std::atomic<bool>*>(cancelado)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+} // namespace
+
+namespace busca {
+
+QString dobrado(const QString& texto)
+{
+    return texto.normalized(QString::NormalizationForm_D).toCaseFolded().normalized(QString::NormalizationForm_C);
+}
+
+QString semacentos(const QString& texto)
+{
+    QString d = texto.normalized(QString::NormalizationForm_D).toCaseFolded();
+    d.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return d.normalized(QString::NormalizationForm_C);
+}
+
+bool temacento(const QString& texto)
+{
+    const QString d = texto.normalized(QString::NormalizationForm_D);
+    return std::any_of(d.begin(), d.end(), [](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+}
+
+bool encontra(const QString& titulo, const QString& descricao, const QString& texto)
+{
+    if (temacento(texto)) {
+        const QString a = dobrado(texto);
+        return dobrado(titulo).contains(a) || dobrado(descricao).contains(a);
+    }
+    const QString a = semacentos(texto);
+    return semacentos(titulo).contains(a) || semacentos(descricao).contains(a);
+}
+
+void preparar(QSqlDatabase& banco)
+{
+    instalado = false;
+    ::emuso = false;
+    sqlite3* h = alca(banco);
+    if (!h || !registrar(h))
+        return;
+    // The keys a search gathers stay in memory, never in a file beside the reminders.
+    executar(banco, "PRAGMA temp_store = MEMORY");
+    if (!ligado)
+        return;
+    const bool gravavel = sqlite3_db_readonly(h, "main") == 0;
+    const QString nome = arquivo(banco);
+
+    instalado = temindice(banco);
+    if ((!instalado || suspeitos().contains(nome)) && gravavel && (construcao || pequeno(banco))) {
+        instalado = construir(banco);
+        if (!instalado)
+            return;
+        suspeitos().remove(nome);
+    }
+    if (!instalado || suspeitos().contains(nome))
+        return;
+    bool ha = false;
+    if (!pendentes(banco, ha))
+        return;
+    if (ha) {
+        if (!gravavel || !banco.transaction())
+            return;
+        if (!indexar(banco).isEmpty() || !banco.commit()) {
+            banco.rollback();
+            return;
+        }
+    }
+    // Checked at every open, since another tool may have written the index itself: counted wrong, it is built anew
+    // when the file can be written and left unused otherwise.
+    if (!inteiro(banco) && (!gravavel || !(construcao || pequeno(banco)) || !construir(banco)))
+        return;
+    ::emuso = true;
+}
+
+void definirindice(bool l)
+{
+    ligado = l;
+}
+
+void definirconstrucao(bool l)
+{
+    construcao = l;
+}
+
+void atualizar(QSqlDatabase& banco)
+{
+    if (!instalado)
+        return;
+    // Most writes that change nothing (an import of what is already there) must leave the file as it was.
+    bool ha = false;
+    if (!pendentes(banco, ha) || !ha)
+        return;
+    sqlite3* h0 = alca(banco);
+    const bool dentro = h0 && !sqlite3_get_autocommit(h0);
+    if (!executar(banco, "SAVEPOINT busca"))
+        return;
+    const QString erro = indexar(banco);
+    if (erro.isEmpty()) {
+        executar(banco, "RELEASE busca");
+        return;
+    }
+    // A full disk or a file at its size limit undoes a whole transaction, and the write with it.
+    sqlite3* h = alca(banco);
+    if (h && sqlite3_get_autocommit(h) && dentro)
+        throw falhabanco(erro);
+    // The write itself stands; what it changed stays recorded and is indexed at the next open.
+    executar(banco, "ROLLBACK TO busca");
+    executar(banco, "RELEASE busca");
+    ::emuso = false;
+}
+
+bool emuso()
+{
+    return ::emuso;
+}
+
+void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comdescricao)
+{
+    QSqlDatabase banco = modgeral::conexao();
+    if (!banco.isOpen())
+        throw falhabanco(QStringLiteral("the database is not open"));
+    // The keys found are gathered once, so that the count and the rows do not each run the search.
+    {
+        QSqlQuery q(banco);
+        if (!q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS busca_achados (chave INTEGER PRIMARY KEY)")) ||
+            !q.exec(QStringLiteral("DELETE FROM temp.busca_achados")))
+            throw falhabanco(descricaoerro(q.lastError()));
+    }
+    const bool comacento = temacento(texto);
+    const QString semacento = semacentos(texto);
+    QString erro;
+    if (texto.isEmpty()) {
+        erro = preencher(banco, QStringLiteral("SELECT rowid FROM lembrete"), {});
+    } else if (::emuso && pontos(semacento) >= 3) {
+        // The index proposes the rows holding every trigram of the text without accents, wherever they stand; the
+        // table's own texts settle which hold the text itself. Fewer than three characters have no trigram and are
+        // looked for by reading every row, below.
+        erro = preencher(banco,
+                         QStringLiteral("SELECT l.rowid FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM "
+                                        "lembrete_busca b WHERE lembrete_busca MATCH ?) AND "
+                                        "quopla_contem(l.titulo, l.descricao, ?, ?)"),
+                         {consultaindice(semacento), comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
+        if (!erro.isEmpty()) {
+            // An index that cannot be read is never the reason a search fails: the table answers alone, and the
+            // index is built anew at the next open that can write.
+            desconfiar();
+            abrir(texto, primeiro, ultimo, comdescricao);
+            return;
+        }
+    } else {
+        erro =
+            preencher(banco, QStringLiteral("SELECT rowid FROM lembrete WHERE quopla_contem(titulo, descricao, ?, ?)"),
+                      {comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
+    }
+    if (!erro.isEmpty())
+        throw falhabanco(erro);
+
+    QVariantList valores;
+    const QString dias = condicaodias(primeiro, ultimo, valores);
+    const QString onde = QStringLiteral(" FROM lembrete WHERE rowid IN (SELECT chave FROM temp.busca_achados)") + dias;
+    const QString campos = comdescricao ? QStringLiteral("SELECT rowid AS id, data AS Data, titulo, descricao")
+                                        : QStringLiteral("SELECT rowid AS id, data AS Data, titulo");
+    const QString contagem = dias.isEmpty() ? QStringLiteral("SELECT count(*) FROM temp.busca_achados")
+                                            : QStringLiteral("SELECT count(*)") + onde;
+    modgeral::registros.reset();
+    modgeral::registros = std::make_unique<conjuntoregistros>(
+        banco, contagem, campos + onde + QStringLiteral(" ORDER BY rowid"), valores);
+}
+
+qint64 contar(const QDate& primeiro, const QDate& ultimo)
+{
+    QVariantList valores;
+    const QString dias = condicaodias(primeiro, ultimo, valores);
+    conjuntoregistros r(modgeral::conexao(), QStringLiteral("SELECT count(*) FROM lembrete WHERE 1") + dias,
+                        QStringLiteral("SELECT NULL FROM lembrete WHERE 0") + dias, valores);
+    return r.RecordCount();
+}
+
+void desconfiar()
+{
+    QSqlDatabase banco = modgeral::conexao();
+    suspeitos().insert(arquivo(banco));
+    ::emuso = false;
+    // And so for the next process too: a count that no longer matches has the next open rebuild it.
+    executar(banco, "DELETE FROM lembrete_busca_estado");
+}
+
+QString arquivoaberto()
+{
+    return arquivo(modgeral::conexao());
+}
+
+resultado buscar(const QString& nome, const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comindice,
+                 const std::atomic<bool>& cancelado)
+{
+    static std::atomic<int> conexoes{0};
+    const QString conexao = QStringLiteral("quopla_busca_%1").arg(++conexoes);
+    resultado r;
+    {
+        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        banco.setDatabaseName(nome);
+        banco.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        sqlite3* h = banco.open() ? alca(banco) : nullptr;
+        if (!h || !registrar(h)) {
+            r.erro = h ? QStringLiteral("the search functions could not be set up") : descricaoerro(banco.lastError());
+        } else {
+            sqlite3_progress_handler(h, 1000, seguir, const_cast<std::atomic<bool>*>(&cancelado));
+            QVariantList dias;
+            const QString condicao = condicaodias(primeiro, ultimo, dias);
+            const bool comacento = temacento(texto);
+            const QString semacento = semacentos(texto);
+            const QVariantList agulha{comacento ? dobrado(texto) : semacento, comacento ? 0 : 1};
+            const auto ler = [&](const QString& sql, const QVariantList& valores, QList<qint64>& chaves) {
+                QSqlQuery q(banco);
+                q.setForwardOnly(true);
+                if (!q.prepare(sql))
+                    return descricaoerro(q.lastError());
+                for (const QVariant& v : valores)
+                    q.addBindValue(v);
+                if (!q.exec())
+                    return descricaoerro(q.lastError());
+                while (q.next())
+                    chaves.append(q.value(0).toLongLong());
+                return q.lastError().isValid() ? descricaoerro(q.lastError()) : QString();
+            };
+            // The days bound in order, after the text.
+            const QString dia = QString(condicao)
+                                    .replace(QStringLiteral("?1"), QStringLiteral("?"))
+                                    .replace(QStringLiteral("?2"), QStringLiteral("?"));
+            QString erro;
+            if (comindice && pontos(semacento) >= 3) {
+                erro = ler(QStringLiteral("SELECT rowid FROM lembrete WHERE rowid IN (SELECT rowid FROM lembrete_busca "
+                                          "WHERE lembrete_busca MATCH ?) AND quopla_contem(titulo, descricao, ?, ?)") +
+                               dia + QStringLiteral(" ORDER BY rowid"),
+                           QVariantList{consultaindice(semacento)} + agulha + dias, r.chaves);
+                if (!erro.isEmpty() && !cancelado) {
+                    r.indicefalhou = true;
+                    r.chaves.clear();
+                }
+            }
+            if (!comindice || pontos(semacento) < 3 || r.indicefalhou)
+                erro = ler(QStringLiteral("SELECT rowid FROM lembrete WHERE quopla_contem(titulo, descricao, ?, ?)") +
+                               dia + QStringLiteral(" ORDER BY rowid"),
+                           agulha + dias, r.chaves);
+            QList<qint64> total;
+            if (erro.isEmpty())
+                erro = ler(QStringLiteral("SELECT count(*) FROM lembrete WHERE 1") + dia, dias, total);
+            r.total = total.value(0);
+            r.cancelada = cancelado;
+            if (!r.cancelada)
+                r.erro = erro;
+        }
+        banco.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return r;
+}
+
+void abrirchaves(const QList<qint64>& chaves)
+{
+    QSqlDatabase banco = modgeral::conexao();
+    if (!banco.isOpen())
+        throw falhabanco(QStringLiteral("the database is not open"));
+    // One statement for all the keys: a row by row insert of a few hundred thousand would cost more than the list.
+    QByteArray lista = "[";
+    for (qint64 c : chaves) {
+        if (lista.size() > 1)
+            lista += ',';
+        lista += QByteArray::number(c);
+    }
+    lista += ']';
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS busca_achados (chave INTEGER PRIMARY KEY)")) ||
+        !q.exec(QStringLiteral("DELETE FROM temp.busca_achados")) ||
+        !q.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.busca_achados SELECT value FROM json_each(?)")))
+        throw falhabanco(descricaoerro(q.lastError()));
+    q.addBindValue(QString::fromLatin1(lista));
+    if (!q.exec())
+        throw falhabanco(descricaoerro(q.lastError()));
+    const QString onde = QStringLiteral(" FROM lembrete WHERE rowid IN (SELECT chave FROM temp.busca_achados)");
+    modgeral::registros.reset();
+    modgeral::registros = std::make_unique<conjuntoregistros>(
+        banco, QStringLiteral("SELECT count(*)") + onde,
+        QStringLiteral("SELECT rowid AS id, data AS Data, titulo") + onde + QStringLiteral(" ORDER BY rowid"),
+        QVariantList());
+}
+
+} // namespace busca

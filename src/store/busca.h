@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <atomic>
+
+// Find: the reminders whose heading or description holds a text. Letter case never counts, and accents count only
+// when the text typed has some ("cafe" finds "Café", "café" finds only the accented ones).
+//
+// The reminder file keeps an index for it: a trigram full-text table over the texts with case and accents taken
+// out, which the program keeps current in the transaction of each of its own writes. Every change to the table,
+// another tool's too, is also recorded by triggers of plain SQL, and whatever they recorded is indexed at the next
+// open that can write. The index only proposes rows: each one is checked against the table's own texts, and a
+// file where the index is missing, behind or unreadable is searched by reading every row.
+namespace busca {
+
+// The text as it is compared: case folded, composed; semacentos also drops the accents.
+QString dobrado(const QString& texto);
+QString semacentos(const QString& texto);
+bool temacento(const QString& texto);
+
+// Whether a heading or a description holds the text, by the rules above.
+bool encontra(const QString& titulo, const QString& descricao, const QString& texto);
+
+// At every open of the reminder file: gives the connection the functions find needs, builds the index when the
+// file has none, brings it up to date with the changes recorded since, and decides whether this connection's
+// searches may use it. Never fails: without the index a search reads every row.
+void preparar(QSqlDatabase& banco);
+
+// Off, opens neither build nor use the index and writes leave it alone (the recorded changes wait): what the
+// benchmark sets the index's costs against. On by default.
+void definirindice(bool ligado);
+
+// Off, opens build the index (when the file has none, or one to be built anew) only for a file of some thousands of
+// reminders, and otherwise search without it, while a file's index that is whole is still used and kept current;
+// the next open with it on builds it. The windows set it off, since a first build at a million reminders holds the
+// window for some 20 s: a run of the command line builds it instead. On by default.
+void definirconstrucao(bool ligada);
+
+// Indexes the changes recorded in the current transaction; every write of the store runs it before it commits. A
+// failure leaves the changes recorded, for the next open, and the write goes on.
+void atualizar(QSqlDatabase& banco);
+
+// Whether this connection's searches use the index.
+bool emuso();
+
+// Opens into modgeral::registros, as the listings do and in their order, the reminders from primeiro to ultimo
+// (both invalid: every one) that hold texto, with "descricao" too when comdescricao. Throws falhabanco.
+void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comdescricao);
+
+// How many reminders there are from primeiro to ultimo (both invalid: all). Throws falhabanco.
+qint64 contar(const QDate& primeiro, const QDate& ultimo);
+
+// A search away from the store's connection, for a thread of the caller's: it opens the file again read-only on
+// that thread, and stops as soon as cancelado is set. comindice: whether the store's connection found the index fit
+// for use (emuso). Never throws.
+struct resultado {
+    QList<qint64> chaves; // the reminders found, in the listings' order
+    qint64 total = 0;     // how many reminders there are from primeiro to ultimo
+    QString erro;         // the engine's text when the search failed
+    bool cancelada = false;
+    bool indicefalhou = false; // the index could not be read; the table answered alone
+};
+resultado buscar(const QString& arquivo, const QString& texto, const QDate& primeiro, const QDate& ultimo,
+                 bool comindice, const std::atomic<bool>& cancelado);
+
+// The file of the store's connection, as buscar takes it.
+QString arquivoaberto();
+
+// What an index that failed a search elsewhere costs this process: searches here stop using it, and the next open
+// that can write builds it anew.
+void desconfiar();
+
+// Opens into modgeral::registros, as abrir does, the reminders of chaves that are still there. Throws falhabanco.
+void abrirchaves(const QList<qint64>& chaves);
+
+} // namespace busca

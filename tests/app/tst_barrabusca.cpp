@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "apoio/ambienteteste.h"
+#include "app/frmprincipal.h"
+#include "lista/listalembretes.h"
+#include "lista/modelolista.h"
+#include "platform/formularios.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// The headings of the list's rows, in order.
+QStringList titulos(frmprincipal* p)
+{
+    QStringList r;
+    const modelolista* m = p->lstlista()->modelo();
+    for (int i = 0; i < m->rowCount(); ++i)
+        r.append(m->celula(i, 1));
+    return r;
+}
+
+QWidget* editor()
+{
+    return formularios::achar(QStringLiteral("frmlembretesys"));
+}
+
+template <typename T> T* doeditor(const char* nome)
+{
+    QWidget* e = editor();
+    return e ? e->findChild<T*>(QLatin1String(nome)) : nullptr;
+}
+
+} // namespace
+
+class tst_barrabusca : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void barra_data();
+    void barra();
+    void filtraaodigitar();
+    void editaremoverfiltrada();
+    void relatoriofiltrado();
+
+private:
+    bool abrir();
+    bool acionar(const char* nome);
+    std::unique_ptr<ambienteteste> amb;
+    frmprincipal* p = nullptr;
+};
+
+void tst_barrabusca::init()
+{
+    amb = std::make_unique<ambienteteste>();
+    // Today is 15 March 2026.
+    amb->inserir(QDate(2026, 3, 15), QStringLiteral("Café com Ana"), QStringLiteral("padaria"));
+    amb->inserir(QDate(2026, 3, 16), QStringLiteral("Dentista"), QStringLiteral("levar o CAFE"));
+    amb->inserir(QDate(2026, 3, 15), QStringLiteral("Reunião"));
+    amb->inserir(QDate(2026, 4, 30), QStringLiteral("cafeteira nova"));
+}
+
+void tst_barrabusca::cleanup()
+{
+    QCOMPARE(amb->semresposta, 0);
+    QVERIFY(amb->fecharjanelas());
+    amb.reset();
+}
+
+bool tst_barrabusca::abrir()
+{
+    p = amb->abrirprincipal();
+    return p != nullptr;
+}
+
+bool tst_barrabusca::acionar(const char* nome)
+{
+    auto* a = p->findChild<QAction*>(QLatin1String(nome));
+    if (!a)
+        return false;
+    a->trigger();
+    return true;
+}
+
+void tst_barrabusca::barra_data()
+{
+    QTest::addColumn<QString>("abertura");
+    QTest::addColumn<QString>("fechamento");
+    QTest::newRow("menu, Esc") << "mnubusca"
+                               << "esc";
+    QTest::newRow("popup, close button") << "popbusca"
+                                         << "botao";
+    QTest::newRow("Ctrl+F, Esc") << "ctrlf"
+                                 << "esc";
+}
+
+// Opened from the menu, the popup or the key, the bar takes the top of the list; closed, the window is as before.
+void tst_barrabusca::barra()
+{
+    QFETCH(QString, abertura);
+    QFETCH(QString, fechamento);
+    QVERIFY(abrir());
+    const QRect lista = p->lstlista()->geometry();
+    const QString estatus = p->lblestatus()->text();
+    auto* texto = p->findChild<QLineEdit*>(QStringLiteral("txtbusca"));
+    QVERIFY(texto);
+    QVERIFY(!texto->isVisible());
+    QCOMPARE(texto->accessibleName(), QStringLiteral("Find"));
+
+    if (abertura == QLatin1String("ctrlf"))
+        QTest::keyClick(p->lstlista(), Qt::Key_F, Qt::ControlModifier);
+    else
+        QVERIFY(acionar(qPrintable(abertura)));
+    QTRY_VERIFY(texto->isVisible());
+    QTRY_VERIFY(texto->hasFocus());
+    QVERIFY(p->lstlista()->geometry().top() >=
+            texto->mapTo(p->lstlista()->parentWidget(), QPoint(0, 0)).y() + texto->height());
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("4 of 4 reminders"));
+
+    if (fechamento == QLatin1String("esc"))
+        QTest::keyClick(texto, Qt::Key_Escape);
+    else
+        QTest::mouseClick(p->findChild<QToolButton*>(QStringLiteral("cmdfecharbusca")), Qt::LeftButton);
+    QTRY_VERIFY(!texto->isVisible());
+    QCOMPARE(p->lstlista()->geometry(), lista);
+    QCOMPARE(p->lblestatus()->text(), estatus);
+    QCOMPARE(titulos(p).size(), 4);
+}
+
+// Each key filters the view; the view changed keeps the text; Esc shows the whole view again.
+void tst_barrabusca::filtraaodigitar()
+{
+    QVERIFY(abrir());
+    QVERIFY(acionar("mnubusca"));
+    auto* texto = p->findChild<QLineEdit*>(QStringLiteral("txtbusca"));
+    QTest::keyClicks(texto, QStringLiteral("caf"));
+    QTRY_COMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista"),
+                                          QStringLiteral("cafeteira nova")}));
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("3 of 4 reminders"));
+    texto->insert(QStringLiteral("é")); // no key of the test's keyboard: only the accented ones now
+    QTRY_COMPARE(titulos(p), QStringList{QStringLiteral("Café com Ana")});
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("1 of 4 reminders"));
+    QTest::keyClick(texto, Qt::Key_Backspace);
+    QTest::keyClick(texto, Qt::Key_E);
+    QTRY_COMPARE(titulos(p).size(), 3);
+
+    QVERIFY(acionar("mnuhoje"));
+    QCOMPARE(texto->text(), QStringLiteral("cafe"));
+    QTRY_COMPARE(titulos(p), QStringList{QStringLiteral("Café com Ana")});
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("1 of 2 reminders"));
+
+    QTest::keyClick(texto, Qt::Key_Escape);
+    QTRY_VERIFY(!texto->isVisible());
+    QCOMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Reunião")}));
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("Info: Showing only reminders of today 15/03/2026"));
+}
+
+// New, Edit and Remove work on the filtered rows, and the list comes back filtered after each.
+void tst_barrabusca::editaremoverfiltrada()
+{
+    QVERIFY(abrir());
+    QVERIFY(acionar("mnubusca"));
+    auto* texto = p->findChild<QLineEdit*>(QStringLiteral("txtbusca"));
+    QTest::keyClicks(texto, QStringLiteral("cafe"));
+    QTRY_COMPARE(titulos(p).size(), 3);
+
+    // The second row found is the dentist, fourth in the whole list.
+    p->lstlista()->selecionarlinha(1);
+    QVERIFY(acionar("mnueditar"));
+    QVERIFY(editor());
+    auto* titulo = doeditor<QLineEdit>("txttitulo");
+    QVERIFY(titulo);
+    QCOMPARE(titulo->text(), QStringLiteral("Dentista"));
+    titulo->selectAll();
+    titulo->insert(QStringLiteral("Dentista e café"));
+    QTest::mouseClick(doeditor<QPushButton>("cmdacao"), Qt::LeftButton);
+    QTRY_VERIFY(editor() == nullptr);
+    QCOMPARE(texto->text(), QStringLiteral("cafe"));
+    QTRY_COMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café"),
+                                          QStringLiteral("cafeteira nova")}));
+
+    p->lstlista()->selecionarlinha(2);
+    amb->respostas << mensagem::Resposta::Sim;
+    QVERIFY(acionar("mnuremover"));
+    QCOMPARE(amb->caixas.last().texto, QStringLiteral("Are you sure that desire remove the reminder cafeteira nova?"));
+    QTRY_COMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café")}));
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("2 of 3 reminders"));
+    QCOMPARE(amb->conteudo().size(), 3);
+
+    QVERIFY(acionar("mnunovo"));
+    QVERIFY(editor());
+    doeditor<QLineEdit>("txttitulo")->insert(QStringLiteral("Comprar CAFÉ"));
+    QTest::mouseClick(doeditor<QPushButton>("cmdacao"), Qt::LeftButton);
+    QTRY_VERIFY(editor() == nullptr);
+    QTRY_COMPARE(titulos(p), (QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café"),
+                                          QStringLiteral("Comprar CAFÉ")}));
+}
+
+// A report of the filtered list holds the rows shown, and says what filtered them.
+void tst_barrabusca::relatoriofiltrado()
+{
+    QVERIFY(abrir());
+    QVERIFY(acionar("mnubusca"));
+    QTest::keyClicks(p->findChild<QLineEdit*>(QStringLiteral("txtbusca")), QStringLiteral("reuniao"));
+    QTRY_COMPARE(titulos(p), QStringList{QStringLiteral("Reunião")});
+    const QString caminho = amb->pasta() + QStringLiteral("/filtrada.txt");
+    amb->arquivos << caminho;
+    amb->respostas << mensagem::Resposta::Nao; // not opened afterwards
+    QVERIFY(acionar("mnusalvatxt"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString relatorio = QString::fromUtf8(f.readAll());
+    QVERIFY2(relatorio.contains(QStringLiteral("Info: Showing to all the reminders - filtered by \"reuniao\": 1 of 4 "
+                                               "reminders")),
+             qPrintable(relatorio));
+    QVERIFY(relatorio.contains(QStringLiteral("Reunião")));
+    QVERIFY(!relatorio.contains(QStringLiteral("Dentista")));
+}
+
+QUOPLA_TEST_MAIN(tst_barrabusca)
+#include "tst_barrabusca.moc"

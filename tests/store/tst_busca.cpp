@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "apoio/ambientenucleo.h"
+#include "store/busca.h"
+#include "store/falhabanco.h"
+#include "store/lembretes.h"
+#include "store/modgeral.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+// The headings of the reminders holding texto, in the order found, read to the end.
+QStringList achados(const QString& texto, const QDate& primeiro = QDate(), const QDate& ultimo = QDate())
+{
+    busca::abrir(texto, primeiro, ultimo, false);
+    QStringList r;
+    conjuntoregistros& rs = *modgeral::registros;
+    const qint64 total = rs.RecordCount();
+    for (; !rs.fim(); rs.MoveNext())
+        r.append(rs.campo(QStringLiteral("titulo")).toString());
+    if (total != r.size())
+        r.append(QStringLiteral("count %1 for %2 rows").arg(total).arg(r.size()));
+    modgeral::registros.reset();
+    return r;
+}
+
+// The same, searched away from the store's connection as the find bar does, the rows then opened by their keys.
+QStringList alhures(const QString& texto, bool comindice, const QDate& primeiro = QDate(),
+                    const QDate& ultimo = QDate())
+{
+    const std::atomic<bool> segue{false};
+    const busca::resultado r = busca::buscar(busca::arquivoaberto(), texto, primeiro, ultimo, comindice, segue);
+    if (!r.erro.isEmpty() || r.cancelada || r.indicefalhou)
+        return {QStringLiteral("failed: ") + r.erro};
+    busca::abrirchaves(r.chaves);
+    QStringList t;
+    for (conjuntoregistros& rs = *modgeral::registros; !rs.fim(); rs.MoveNext())
+        t.append(rs.campo(QStringLiteral("titulo")).toString());
+    modgeral::registros.reset();
+    if (r.total != busca::contar(primeiro, ultimo))
+        t.append(QStringLiteral("total %1").arg(r.total));
+    return t;
+}
+
+// Runs SQL on the file with the sqlite3 shell, as a user's own tool would; false with its words in erro.
+bool shell(const QString& arquivo, const QString& sql, QString* erro = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), arquivo, sql});
+    const bool ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (erro)
+        *erro = QString::fromUtf8(p.readAllStandardError());
+    return ok;
+}
+
+// The headings the index itself holds for a trigram, without the check against the table.
+QStringList noindice(const QString& arquivo, const QString& trigrama)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            {arquivo, QStringLiteral("SELECT l.titulo FROM lembrete_busca b JOIN lembrete l ON l.rowid = b.rowid "
+                                     "WHERE lembrete_busca MATCH '\"%1\"' ORDER BY l.rowid")
+                          .arg(trigrama)});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+const QStringList amostra = {
+    QStringLiteral("Café da manhã"),        QStringLiteral("cafe"),
+    QStringLiteral("CAFÉ com leite"),       QStringLiteral("Çebola e ção"),
+    QStringLiteral("Reunião às 10h"),       QStringLiteral("日本語のテキスト"),
+    QStringLiteral("Ελληνικά Σοφία"),       QStringLiteral("Москва ЁЛКА"),
+    QStringLiteral("Festa 🎆 de ano novo"),  QStringLiteral("Ele disse \"olá\" e 'oi'"),
+    QStringLiteral("Desconto de 50% hoje"), QStringLiteral("arquivo_final.txt"),
+    QStringLiteral("Pagar conta"),
+};
+
+} // namespace
+
+class tst_busca : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void textos_data();
+    void textos();
+    void descricaoeintervalo();
+    void mudancasdeoutraferramenta();
+    void indicedanificado_data();
+    void indicedanificado();
+    void semindiceleitura();
+    void semconstrucao();
+
+private:
+    void preencher();
+    std::unique_ptr<ambientenucleo> amb;
+};
+
+void tst_busca::init()
+{
+    amb = std::make_unique<ambientenucleo>();
+    modgeral::definiresperabloqueio(200);
+}
+
+void tst_busca::cleanup()
+{
+    modgeral::liberar();
+    modgeral::definiresperabloqueio(5000); // the store's own wait
+    busca::definirconstrucao(true);
+    amb.reset();
+}
+
+void tst_busca::preencher()
+{
+    modgeral::conectarbanco();
+    for (const QString& t : amostra)
+        lembretes::adicionar({QStringLiteral("2026/03/20"), t, QString()});
+}
+
+void tst_busca::textos_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("esperado");
+    const auto s = [](std::initializer_list<int> i) {
+        QStringList r;
+        for (int n : i)
+            r << amostra[n];
+        return r;
+    };
+    QTest::newRow("no accent finds every accent") << "cafe" << s({0, 1, 2});
+    QTest::newRow("an accent finds only accents") << "café" << s({0, 2});
+    QTest::newRow("capitals with accent") << "CAFÉ" << s({0, 2});
+    QTest::newRow("cedilla capital and small") << "çebola" << s({3});
+    QTest::newRow("cedilla left out") << "cebola" << s({3});
+    QTest::newRow("tilde") << "reuniao" << s({4});
+    QTest::newRow("tilde typed") << "reunião" << s({4});
+    QTest::newRow("wrong accent finds nothing") << "reuniâo" << QStringList();
+    QTest::newRow("Japanese") << "テキスト" << s({5});
+    QTest::newRow("Greek, final sigma and case") << "σοφία" << s({6});
+    QTest::newRow("Greek without its accent") << "σοφια" << s({6});
+    QTest::newRow("Cyrillic capitals") << "ёлка" << s({7});
+    QTest::newRow("Cyrillic without its diaeresis") << "елка" << s({7});
+    QTest::newRow("emoji") << "🎆" << s({8});
+    QTest::newRow("emoji and text") << "🎆 de" << s({8});
+    QTest::newRow("double quotes") << "\"olá\"" << s({9});
+    QTest::newRow("single quote") << "'oi'" << s({9});
+    QTest::newRow("percent is no wildcard") << "50%" << s({10});
+    QTest::newRow("a lone percent") << "%" << s({10});
+    QTest::newRow("underscore is no wildcard") << "o_f" << s({11});
+    QTest::newRow("one letter") << "ç" << s({3});
+    QTest::newRow("two letters") << "ao" << s({3, 4});
+    QTest::newRow("longer than any heading") << QString(200, QLatin1Char('a')) << QStringList();
+    QTest::newRow("nothing there") << "xyzzy" << QStringList();
+    QTest::newRow("empty finds every one") << "" << amostra;
+}
+
+// The same table answered by the index and by reading every row.
+void tst_busca::textos()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, esperado);
+    preencher();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(texto), esperado);
+    QVERIFY2(busca::emuso(), "the index failed the search");
+    QCOMPARE(alhures(texto, true), esperado);
+    QCOMPARE(alhures(texto, false), esperado);
+
+    // Without the index: the file locked by another writer, so that it cannot be built at the open.
+    modgeral::liberar();
+    QVERIFY(shell(amb->banco(), QStringLiteral("DROP TABLE lembrete_busca")));
+    QSqlDatabase outra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trava"));
+    outra.setDatabaseName(amb->banco());
+    QVERIFY(outra.open());
+    QSqlQuery(outra).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    modgeral::conectarbanco();
+    QVERIFY(modgeral::conexao().isOpen());
+    QVERIFY(!busca::emuso());
+    QCOMPARE(achados(texto), esperado);
+    outra.close();
+    outra = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+}
+
+void tst_busca::descricaoeintervalo()
+{
+    modgeral::conectarbanco();
+    lembretes::adicionar({QStringLiteral("2026/03/20"), QStringLiteral("um"), QStringLiteral("leva o Guarda-chuva")});
+    lembretes::adicionar({QStringLiteral("2026/03/21"), QStringLiteral("dois"), QStringLiteral("chuva")});
+    lembretes::adicionar({QStringLiteral("2026/03/25"), QStringLiteral("três chuva"), QString()});
+    // A text across the heading and the description is found in neither.
+    lembretes::adicionar({QStringLiteral("2026/03/20"), QStringLiteral("guarda"), QStringLiteral("chuva")});
+    QCOMPARE(achados(QStringLiteral("CHUVA")), (QStringList{QStringLiteral("um"), QStringLiteral("dois"),
+                                                            QStringLiteral("três chuva"), QStringLiteral("guarda")}));
+    QCOMPARE(achados(QStringLiteral("guarda-chuva")), QStringList{QStringLiteral("um")});
+    QCOMPARE(achados(QStringLiteral("guardachuva")), QStringList());
+    QCOMPARE(achados(QStringLiteral("chuva"), QDate(2026, 3, 21), QDate(2026, 3, 25)),
+             (QStringList{QStringLiteral("dois"), QStringLiteral("três chuva")}));
+    QCOMPARE(achados(QStringLiteral("chuva"), QDate(2026, 3, 20), QDate(2026, 3, 20)),
+             (QStringList{QStringLiteral("um"), QStringLiteral("guarda")}));
+    QCOMPARE(alhures(QStringLiteral("chuva"), true, QDate(2026, 3, 21), QDate(2026, 3, 25)),
+             (QStringList{QStringLiteral("dois"), QStringLiteral("três chuva")}));
+    QCOMPARE(alhures(QStringLiteral("chuva"), true, QDate(2026, 3, 20), QDate(2026, 3, 20)),
+             (QStringList{QStringLiteral("um"), QStringLiteral("guarda")}));
+    QCOMPARE(busca::contar(QDate(2026, 3, 20), QDate(2026, 3, 21)), 3);
+    QCOMPARE(busca::contar(QDate(), QDate()), 4);
+
+    // The program's own edit and removal reach the index in their own transaction.
+    lembretes::atualizar(1, {QStringLiteral("2026/03/20"), QStringLiteral("um"), QStringLiteral("sol")});
+    lembretes::remover(2);
+    QCOMPARE(achados(QStringLiteral("chuva")), (QStringList{QStringLiteral("três chuva"), QStringLiteral("guarda")}));
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("chu")),
+             (QStringList{QStringLiteral("três chuva"), QStringLiteral("guarda")}));
+}
+
+// Another tool's insert, update and delete are indexed at the program's next open.
+void tst_busca::mudancasdeoutraferramenta()
+{
+    preencher();
+    modgeral::liberar();
+    QVERIFY(shell(amb->banco(),
+                  QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES ('2026/03/22', 'Pêra', '');"
+                                 "UPDATE lembrete SET titulo = 'Pêssego' WHERE titulo = 'Pêra';"
+                                 "UPDATE lembrete SET titulo = 'Conta a pagar' WHERE titulo = 'Pagar conta';"
+                                 "UPDATE lembrete SET titulo = 'Conta paga' WHERE titulo = 'Conta a pagar';"
+                                 "DELETE FROM lembrete WHERE titulo = 'cafe';")));
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(QStringLiteral("pessego")), QStringList{QStringLiteral("Pêssego")});
+    QCOMPARE(achados(QStringLiteral("conta")), QStringList{QStringLiteral("Conta paga")});
+    QCOMPARE(achados(QStringLiteral("pagar")), QStringList());
+    QCOMPARE(achados(QStringLiteral("cafe")), (QStringList{amostra[0], amostra[2]}));
+    // Found through the index, not only by the check: the index itself holds the new texts.
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("seg")), QStringList{QStringLiteral("Pêssego")});
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("gar")), QStringList());
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("per")), QStringList());
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("a a")), QStringList());
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("caf")), (QStringList{amostra[0], amostra[2]}));
+}
+
+void tst_busca::indicedanificado_data()
+{
+    QTest::addColumn<QString>("dano");
+    QTest::newRow("its pages overwritten") << "UPDATE lembrete_busca_data SET block = randomblob(length(block)) "
+                                              "WHERE id > 10";
+    QTest::newRow("a row taken out of it") << "INSERT INTO lembrete_busca (lembrete_busca, rowid, titulo, descricao) "
+                                              "VALUES ('delete', 1, 'cafe da manha', '')";
+    QTest::newRow("a row added to it")
+        << "INSERT INTO lembrete_busca (rowid, titulo, descricao) VALUES (99, 'cafe', '')";
+    QTest::newRow("its triggers dropped") << "DROP TRIGGER lembrete_busca_insercao";
+    QTest::newRow("its table dropped") << "DROP TABLE lembrete_busca";
+    QTest::newRow("made in another form")
+        << "DROP TABLE lembrete_busca; CREATE VIRTUAL TABLE lembrete_busca USING fts5(titulo, descricao, "
+           "tokenize = 'trigram', detail = none); INSERT INTO lembrete_busca (rowid, titulo, descricao) "
+           "SELECT rowid, titulo, descricao FROM lembrete";
+}
+
+// An index in any state is never trusted over the table: the search answers what the table holds, the file is
+// never taken for damaged, and the index is whole again after the next open.
+void tst_busca::indicedanificado()
+{
+    QFETCH(QString, dano);
+    preencher();
+    const QStringList esperado{amostra[0], amostra[1], amostra[2]};
+    modgeral::liberar();
+    QString erro;
+    QVERIFY2(shell(amb->banco(), dano, &erro), qPrintable(erro));
+    modgeral::conectarbanco();
+    QCOMPARE(achados(QStringLiteral("cafe")), esperado);
+    QCOMPARE(achados(QStringLiteral("CAFÉ")), (QStringList{amostra[0], amostra[2]}));
+    // Still written to, and the new row found.
+    lembretes::adicionar({QStringLiteral("2026/03/20"), QStringLiteral("cafezinho"), QString()});
+    QCOMPARE(achados(QStringLiteral("cafe")), esperado + QStringList{QStringLiteral("cafezinho")});
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(QStringLiteral("cafe")), esperado + QStringList{QStringLiteral("cafezinho")});
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("caf")), esperado + QStringList{QStringLiteral("cafezinho")});
+    QVERIFY(amb->relatos.isEmpty());
+}
+
+// A file another program made, with the three columns alone and no index, is listed and found without one while
+// it cannot be written.
+void tst_busca::semindiceleitura()
+{
+    QVERIFY(shell(amb->banco(), QStringLiteral("CREATE TABLE lembrete (data TEXT, titulo TEXT, descricao TEXT);"
+                                               "INSERT INTO lembrete VALUES ('2026/03/20', 'Maçã', 'verde');"
+                                               "INSERT INTO lembrete VALUES ('2026/03/21', 'pera', 'MAÇÃ não');")));
+    QFile::setPermissions(amb->banco(), QFileDevice::ReadOwner);
+    if (QFileInfo(amb->banco()).isWritable())
+        QSKIP("running as root: file permissions do not stop writing");
+    modgeral::conectarbanco();
+    QVERIFY(modgeral::conexao().isOpen());
+    QVERIFY(!busca::emuso());
+    QCOMPARE(achados(QStringLiteral("maca")), (QStringList{QStringLiteral("Maçã"), QStringLiteral("pera")}));
+}
+
+// With building off, as the windows set it, a large file without the index is searched and written without one;
+// the next open with building on builds it, and a small file gets it at once.
+void tst_busca::semconstrucao()
+{
+    modgeral::conectarbanco();
+    {
+        QSqlQuery q(modgeral::conexao());
+        QVERIFY(q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20001) "
+                                      "INSERT INTO lembrete (data, titulo, descricao) SELECT '2026/03/19', "
+                                      "'linha ' || i, '' FROM n")));
+    }
+    preencher();
+    modgeral::liberar();
+    QVERIFY(shell(amb->banco(), QStringLiteral("DROP TABLE lembrete_busca")));
+    busca::definirconstrucao(false);
+    modgeral::conectarbanco();
+    QVERIFY(!busca::emuso());
+    const QStringList esperado{amostra[0], amostra[1], amostra[2], QStringLiteral("cafezinho")};
+    lembretes::adicionar({QStringLiteral("2026/03/20"), QStringLiteral("cafezinho"), QString()});
+    QCOMPARE(achados(QStringLiteral("cafe")), esperado);
+    QCOMPARE(alhures(QStringLiteral("cafe"), busca::emuso()), esperado);
+    modgeral::conectarbanco();
+    QVERIFY(!busca::emuso());
+
+    busca::definirconstrucao(true);
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(QStringLiteral("cafe")), esperado);
+
+    // Small enough, the file is indexed at the open whichever way building is set.
+    modgeral::liberar();
+    QVERIFY(shell(amb->banco(), QStringLiteral("DELETE FROM lembrete WHERE titulo LIKE 'linha %'; "
+                                               "DROP TABLE lembrete_busca")));
+    busca::definirconstrucao(false);
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(QStringLiteral("cafe")), esperado);
+}
+
+QUOPLA_TEST_MAIN_NUCLEO(tst_busca)
+#include "tst_busca.moc"
