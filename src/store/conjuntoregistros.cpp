@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/conjuntoregistros.h"
 
+#include "store/errobanco.h"
 #include "store/falhabanco.h"
 
 #include <QSqlDriver>
@@ -17,11 +18,7 @@ QString descricao(sqlite3* banco)
     return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
 }
 
-QString descricao(const QSqlError& erro)
-{
-    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
-}
+using errobanco::descricao;
 
 // Set by tests only.
 bool simulardiferente = false;

@@ -4,6 +4,7 @@
 #include "platform/pastas.h"
 #include "platform/relogio.h"
 #include "store/datas.h"
+#include "store/errobanco.h"
 #include "store/modgeral.h"
 
 #include <QDeadlineTimer>
@@ -61,11 +62,7 @@ QString data(const QString& nome, const QRegularExpression& padrao)
     return padrao.match(nome).captured(1);
 }
 
-QString descricao(const QSqlError& erro)
-{
-    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
-}
+using errobanco::descricao;
 
 // fsync of a file or folder by path, so that a copy and its new name survive a power cut.
 bool sincronizar(const QString& caminho)

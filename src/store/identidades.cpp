@@ -2,6 +2,7 @@
 #include "store/identidades.h"
 
 #include "store/datas.h"
+#include "store/errobanco.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 
@@ -14,11 +15,7 @@ constexpr auto criartabela =
 constexpr auto criargatilho = "CREATE TRIGGER IF NOT EXISTS lembrete_uid_remover AFTER DELETE ON lembrete "
                               "BEGIN DELETE FROM lembrete_uid WHERE id = old.rowid; END";
 
-QString descricao(const QSqlError& erro)
-{
-    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
-}
+using errobanco::descricao;
 
 QSqlDatabase aberto()
 {

@@ -3,6 +3,7 @@
 
 #include "store/busca.h"
 #include "store/datas.h"
+#include "store/errobanco.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 #include "store/repeticao.h"
@@ -18,11 +19,7 @@ namespace {
 // only the three columns, as another tool may write it, has one all the same.
 constexpr auto campos = "SELECT rowid AS id, data AS Data, titulo FROM lembrete";
 
-QString descricao(const QSqlError& erro)
-{
-    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
-}
+using errobanco::descricao;
 
 // Rows come in the order they were added, whatever the view: the date index finds a view's rows and the engine
 // then puts them back in key order.

@@ -5,6 +5,7 @@
 #include "platform/relogio.h"
 #include "store/busca.h"
 #include "store/copiaseguranca.h"
+#include "store/errobanco.h"
 #include "store/esquema.h"
 #include "store/falhabanco.h"
 #include "store/repeticao.h"
@@ -41,11 +42,7 @@ struct falhaabertura {
     bool dano = false;
 };
 
-QString descricao(const QSqlError& erro)
-{
-    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
-}
+using errobanco::descricao;
 
 // The engine's own words for a damaged file: its texts for SQLITE_CORRUPT and SQLITE_NOTADB, and the one for a
 // schema it cannot parse.

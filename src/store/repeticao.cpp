@@ -3,6 +3,7 @@
 
 #include "platform/modulos.h"
 #include "store/datas.h"
+#include "store/errobanco.h"
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
@@ -36,11 +37,7 @@ QHash<QString, QDate> movidos; // file -> the day its reminders were last brough
 repeticao::calculoexterno externo = nullptr;
 bool externotentado = false;
 
-QString descricao(const QSqlError& erro)
-{
-    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
-}
+using errobanco::descricao;
 
 QSqlQuery preparar(const QString& sql, const QVariantList& valores)
 {
