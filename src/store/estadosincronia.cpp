@@ -4,6 +4,7 @@
 #include "store/falhabanco.h"
 #include "store/identidades.h"
 #include "store/modgeral.h"
+#include "store/repeticao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,7 +17,10 @@ constexpr auto criarconta = "CREATE TABLE IF NOT EXISTS sincronia_conta (id INTE
                             "ultima TEXT NOT NULL)";
 constexpr auto criaritem = "CREATE TABLE IF NOT EXISTS sincronia_item (href TEXT PRIMARY KEY, uid TEXT NOT NULL, "
                            "etag TEXT NOT NULL, chave INTEGER, data TEXT, titulo TEXT, descricao TEXT, ics BLOB, "
-                           "alheio INTEGER NOT NULL DEFAULT 0)";
+                           "alheio INTEGER NOT NULL DEFAULT 0, regra TEXT)";
+// Files whose sync state predates rules: what they agreed had none.
+constexpr auto temregra = "SELECT 1 FROM pragma_table_info('sincronia_item') WHERE name = 'regra'";
+constexpr auto criarregra = "ALTER TABLE sincronia_item ADD COLUMN regra TEXT";
 constexpr auto criarindice = "CREATE INDEX IF NOT EXISTS ix_sincronia_item_chave ON sincronia_item (chave)";
 // A freed key may be taken by a new reminder: the item must forget it at once, whatever program removed it, or the
 // new reminder would be sent as a change of the old one.
@@ -66,7 +70,7 @@ void rodar(QSqlQuery& q, const QVariantList& valores)
 }
 
 constexpr auto inseriritem = "INSERT OR REPLACE INTO sincronia_item (href, uid, etag, chave, data, titulo, descricao, "
-                             "ics, alheio) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+                             "ics, alheio, regra) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr auto inseriruid = "INSERT OR IGNORE INTO lembrete_uid (id, uid) VALUES (?, ?)";
 
 QString naonulo(const QString& t);
@@ -81,7 +85,8 @@ QVariantList valoresitem(const estadosincronia::item& i)
             naonulo(i.acordado.titulo),
             naonulo(i.acordado.descricao),
             QByteArray("", 0) + i.ics,
-            i.alheio ? 1 : 0};
+            i.alheio ? 1 : 0,
+            naonulo(i.acordado.regra)};
 }
 
 QString texto(const QVariant& v)
@@ -97,10 +102,21 @@ QString naonulo(const QString& t)
 
 constexpr auto camposlocais = "SELECT l.rowid, l.data, l.titulo, l.descricao, u.uid FROM lembrete l "
                               "LEFT JOIN lembrete_uid u ON u.id = l.rowid";
+// A repeating reminder is its anchor and rule; the file has the table of rules once something repeated.
+constexpr auto camposrepeticao = "SELECT l.rowid, l.data, l.titulo, l.descricao, u.uid, r.ancora, r.regra "
+                                 "FROM lembrete l LEFT JOIN lembrete_uid u ON u.id = l.rowid "
+                                 "LEFT JOIN repeticao r ON r.id = l.rowid";
+constexpr auto existerepeticao = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'repeticao'";
 
-estadosincronia::local lerlocal(const QSqlQuery& q)
+estadosincronia::local lerlocal(const QSqlQuery& q, bool comregra)
 {
-    return {q.value(0).toLongLong(), q.value(4).toString(), {texto(q.value(1)), texto(q.value(2)), texto(q.value(3))}};
+    const QString dia = texto(q.value(1));
+    const bool repete = comregra && !q.value(6).isNull();
+    return {q.value(0).toLongLong(),
+            q.value(4).toString(),
+            {repete ? texto(q.value(5)) : dia, texto(q.value(2)), texto(q.value(3)),
+             repete ? texto(q.value(6)) : QStringLiteral("")},
+            dia};
 }
 
 } // namespace
@@ -113,6 +129,8 @@ void preparar()
     identidades::preparar();
     for (const char* sql : {criarconta, criaritem, criarindice, criargatilho})
         executar(QLatin1String(sql));
+    if (!executar(QLatin1String(temregra)).next())
+        executar(QLatin1String(criarregra));
 }
 
 std::optional<conta> lerconta()
@@ -162,7 +180,7 @@ void esquecer()
 QList<item> itens()
 {
     QSqlQuery q = executar(QStringLiteral("SELECT s.href, s.uid, s.etag, s.chave, s.data, s.titulo, s.descricao, "
-                                          "s.ics, s.alheio, l.rowid FROM sincronia_item s "
+                                          "s.ics, s.alheio, l.rowid, s.regra FROM sincronia_item s "
                                           "LEFT JOIN lembrete l ON l.rowid = s.chave"));
     QList<item> lista;
     while (q.next()) {
@@ -172,7 +190,7 @@ QList<item> itens()
         i.etag = q.value(2).toString();
         // A key whose reminder is gone (the table rewritten by a tool that dropped the trigger) counts as removed.
         i.chave = q.value(9).isNull() ? 0 : q.value(3).toLongLong();
-        i.acordado = {texto(q.value(4)), texto(q.value(5)), texto(q.value(6))};
+        i.acordado = {texto(q.value(4)), texto(q.value(5)), texto(q.value(6)), texto(q.value(10))};
         i.ics = q.value(7).toByteArray();
         i.alheio = q.value(8).toInt() != 0;
         lista.append(i);
@@ -194,10 +212,11 @@ void removeritem(const QString& href)
 
 QHash<qint64, local> conteudosasincronizar()
 {
-    QSqlQuery q = executar(QLatin1String(camposlocais));
+    const bool comregra = executar(QLatin1String(existerepeticao)).next();
+    QSqlQuery q = executar(QLatin1String(comregra ? camposrepeticao : camposlocais));
     QHash<qint64, local> todos;
     while (q.next()) {
-        const local l = lerlocal(q);
+        const local l = lerlocal(q, comregra);
         todos.insert(l.chave, l);
     }
     return todos;
@@ -205,10 +224,12 @@ QHash<qint64, local> conteudosasincronizar()
 
 std::optional<local> conteudoasincronizar(qint64 chave)
 {
-    QSqlQuery q = executar(QLatin1String(camposlocais) + QStringLiteral(" WHERE l.rowid = ?"), {chave});
+    const bool comregra = executar(QLatin1String(existerepeticao)).next();
+    QSqlQuery q = executar(
+        QLatin1String(comregra ? camposrepeticao : camposlocais) + QStringLiteral(" WHERE l.rowid = ?"), {chave});
     if (!q.next())
         return std::nullopt;
-    return lerlocal(q);
+    return lerlocal(q, comregra);
 }
 
 void gravaruid(qint64 chave, const QString& uid)
@@ -227,16 +248,26 @@ lote::lote()
     modgeral::recusarsedanificado();
 }
 
-qint64 lote::adicionar(const conteudo& c)
+qint64 lote::adicionar(const conteudo& c, const QString& dia)
 {
-    rodar(m_adicionar, {naonulo(c.data), naonulo(c.titulo), naonulo(c.descricao)});
-    return m_adicionar.lastInsertId().toLongLong();
+    rodar(m_adicionar, {naonulo(dia.isEmpty() ? c.data : dia), naonulo(c.titulo), naonulo(c.descricao)});
+    const qint64 chave = m_adicionar.lastInsertId().toLongLong();
+    // Most reminders do not repeat: a new one costs its row alone.
+    if (!c.regra.isEmpty())
+        repeticao::gravar(chave, repeticao::repeticaogravada{c.regra, c.data});
+    return chave;
 }
 
-bool lote::atualizar(qint64 chave, const conteudo& c)
+bool lote::atualizar(qint64 chave, const conteudo& c, const QString& dia)
 {
-    rodar(m_atualizar, {naonulo(c.data), naonulo(c.titulo), naonulo(c.descricao), chave});
-    return m_atualizar.numRowsAffected() == 1;
+    rodar(m_atualizar, {naonulo(dia.isEmpty() ? c.data : dia), naonulo(c.titulo), naonulo(c.descricao), chave});
+    if (m_atualizar.numRowsAffected() != 1)
+        return false;
+    if (c.regra.isEmpty())
+        repeticao::gravar(chave, std::nullopt);
+    else
+        repeticao::gravar(chave, repeticao::repeticaogravada{c.regra, c.data});
+    return true;
 }
 
 void lote::gravaritem(const item& i)

@@ -24,11 +24,13 @@ struct conta {
     QString ultima;       // when the last sync ended (ISO 8601, UTC); empty before one
 };
 
-// A reminder's fields as sync compares them: stored date text, heading, description.
+// A reminder's fields as sync compares them: stored date text, heading, description, and the RRULE text of one
+// that repeats, whose date is then its anchor: the day-by-day move to the next occurrence changes nothing here.
 struct conteudo {
     QString data;
     QString titulo;
     QString descricao;
+    QString regra;
     bool operator==(const conteudo&) const = default;
 };
 
@@ -48,6 +50,7 @@ struct local {
     qint64 chave = 0;
     QString uid; // empty: it has none yet
     conteudo valor;
+    QString dia; // the stored date it shows: its current occurrence when it repeats
 };
 
 // Makes the tables and the trigger that notes a reminder's removal, when missing. Like every write, refused once
@@ -81,9 +84,10 @@ void gravaruid(qint64 chave, const QString& uid);
 class lote {
 public:
     lote();
-    qint64 adicionar(const conteudo& c);
-    // False when no reminder has this key any more.
-    bool atualizar(qint64 chave, const conteudo& c);
+    // dia is the stored date the reminder shows (a repeating one's current occurrence); empty: c.data.
+    qint64 adicionar(const conteudo& c, const QString& dia = QString());
+    // False when no reminder has this key any more. Gives it c's rule, or takes away the one it had.
+    bool atualizar(qint64 chave, const conteudo& c, const QString& dia = QString());
     void gravaritem(const item& i);
     void removeritem(const QString& href);
     void gravaruid(qint64 chave, const QString& uid);

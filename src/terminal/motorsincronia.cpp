@@ -37,6 +37,7 @@ struct lido {
     bool evento = false;
     QString uid;
     conteudo valor;
+    QString dia;    // the stored date the reminder shows: a recurring event's occurrence today
     QString motivo; // not empty: an event that cannot be read
 };
 
@@ -61,7 +62,9 @@ lido ler(const QByteArray& ics)
         return l;
     }
     l.uid = i.uid;
-    l.valor = {datas::textoarmazenado(i.dia), i.titulo, i.descricao};
+    l.dia = datas::textoarmazenado(i.dia);
+    // A rule arrives as a repeating reminder, as import makes it; extra dates without one, on the first of them.
+    l.valor = {i.regra.isEmpty() ? l.dia : datas::textoarmazenado(i.ancora), i.titulo, i.descricao, i.regra};
     return l;
 }
 
@@ -74,11 +77,11 @@ QString semcrlf(const QString& t)
 QByteArray novoics(const QString& uid, const conteudo& c)
 {
     const icalendario::escritor e(QDateTime::currentDateTimeUtc());
-    return e.inicio() + e.vevent({uid, datas::lerarmazenado(c.data), c.titulo, c.descricao, QString()}) + e.fim();
+    return e.inicio() + e.vevent({uid, datas::lerarmazenado(c.data), c.titulo, c.descricao, c.regra}) + e.fim();
 }
 
-// The server's text with this reminder's heading, description and date: whatever else it holds (a time, a rule,
-// alarms, attendees) goes back as it came, and its time too unless the date changed.
+// The server's text with this reminder's heading, description, date and rule: whatever else it holds (a time,
+// alarms, attendees) goes back as it came, its time too unless the date changed, and its rule unless that did.
 QByteArray reescrever(const QByteArray& ics, const QString& uid, const conteudo& antes, const conteudo& novo)
 {
     if (ics.isEmpty())
@@ -114,6 +117,18 @@ QByteArray reescrever(const QByteArray& ics, const QString& uid, const conteudo&
         const QDate depois = dia.addDays(1);
         icalcomponent_set_dtstart(ev, icaltime_from_string(dia.toString(u"yyyyMMdd").toUtf8().constData()));
         icalcomponent_set_dtend(ev, icaltime_from_string(depois.toString(u"yyyyMMdd").toUtf8().constData()));
+    }
+    if (novo.regra != antes.regra) {
+        // Dates excluded from a rule that is gone would only confuse other calendars.
+        for (icalproperty_kind k : {ICAL_RRULE_PROPERTY, ICAL_EXDATE_PROPERTY})
+            if (k == ICAL_RRULE_PROPERTY || novo.regra.isEmpty())
+                while (icalproperty* p = icalcomponent_get_first_property(ev, k)) {
+                    icalcomponent_remove_property(ev, p);
+                    icalproperty_free(p);
+                }
+        if (!novo.regra.isEmpty())
+            icalcomponent_add_property(
+                ev, icalproperty_new_rrule(icalrecurrencetype_from_string(novo.regra.toUtf8().constData())));
     }
     icalcomponent_set_dtstamp(ev, icaltime_current_time_with_zone(icaltimezone_get_utc_timezone()));
     if (icalproperty* s = icalcomponent_get_first_property(ev, ICAL_SEQUENCE_PROPERTY))
@@ -337,14 +352,14 @@ void motorsincronia::aplicar(const QList<remoto>& chegados, const QSet<QString>&
         if (!l.uid.isEmpty() && !ligados.contains(l.chave))
             poruid.insert(l.uid, l.chave);
 
-    const auto gravarreminder = [&](qint64 chave, const conteudo& c) {
-        if (!escrita.atualizar(chave, c))
+    const auto gravarreminder = [&](qint64 chave, const lido& l) {
+        if (!escrita.atualizar(chave, l.valor, l.dia))
             throw falhabanco(QStringLiteral("the reminder no longer exists; it may have been removed"));
     };
-    const auto copiaconflito = [&](const conteudo& meu) {
-        conteudo copia = meu;
+    const auto copiaconflito = [&](const estadosincronia::local& meu) {
+        conteudo copia = meu.valor;
         copia.titulo += QStringLiteral(" (conflict)");
-        escrita.adicionar(copia);
+        escrita.adicionar(copia, meu.dia);
         conflitos.append(copia.titulo);
     };
 
@@ -369,24 +384,24 @@ void motorsincronia::aplicar(const QList<remoto>& chegados, const QSet<QString>&
             // or an earlier import: the same thing unless their contents differ.
             chave = poruid.take(l.uid);
             ligado = true;
-            const conteudo meu = locais.value(chave).valor;
-            if (meu != l.valor) {
-                gravarreminder(chave, l.valor);
+            const estadosincronia::local meu = locais.value(chave);
+            if (meu.valor != l.valor) {
+                gravarreminder(chave, l);
                 copiaconflito(meu);
             }
             ++recebidos;
         } else if (ligado) {
-            const conteudo meu = locais.value(chave).valor;
-            const bool mudouaqui = meu != anterior->acordado;
-            if (meu != l.valor) {
-                gravarreminder(chave, l.valor);
+            const estadosincronia::local meu = locais.value(chave);
+            const bool mudouaqui = meu.valor != anterior->acordado;
+            if (meu.valor != l.valor) {
+                gravarreminder(chave, l);
                 if (mudouaqui)
                     copiaconflito(meu);
                 ++recebidos;
             }
         } else {
             // New on the server, or changed there while removed here: the change wins.
-            chave = escrita.adicionar(l.valor);
+            chave = escrita.adicionar(l.valor, l.dia);
             if (!l.uid.isEmpty())
                 escrita.gravaruid(chave, l.uid);
             ++recebidos;

@@ -10,8 +10,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimeZone>
 #include <QTimer>
 #include <csignal>
 
@@ -310,6 +314,44 @@ class tst_sincronia : public QObject {
         return 0;
     }
 
+    // Statements on the reminder file from outside the program, as another tool would run them; the rows of the
+    // last one as "a|b|...".
+    QStringList noarquivo(const QStringList& comandos) const
+    {
+        QStringList linhas;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lateral"));
+            db.setDatabaseName(arquivo());
+            if (!db.open())
+                return {QStringLiteral("not opened")};
+            for (const QString& c : comandos) {
+                QSqlQuery q(db);
+                if (!q.exec(c))
+                    return {QStringLiteral("failed: ") + c};
+                linhas.clear();
+                while (q.next()) {
+                    QStringList campos;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        campos.append(q.value(i).toString());
+                    linhas.append(campos.join(QLatin1Char('|')));
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lateral"));
+        return linhas;
+    }
+    // A reminder's rule as "anchor|RRULE", empty when it does not repeat.
+    QString regrade(const QString& titulo) const
+    {
+        const QString sql = QStringLiteral("SELECT r.ancora, r.regra FROM repeticao r JOIN lembrete l ON l.rowid = "
+                                           "r.id WHERE l.titulo = '%1'")
+                                .arg(QString(titulo).replace(QLatin1Char('\''), QStringLiteral("''")));
+        return noarquivo({sql}).value(0).remove(QLatin1Char('/'));
+    }
+    // Today where the program runs.
+    static QDate hoje() { return QDateTime::currentDateTime().toTimeZone(QTimeZone("America/Sao_Paulo")).date(); }
+    static QString dia(const QDate& d) { return d.toString(u"yyyyMMdd"); }
     // The name the phone sees an event under, by its heading.
     QString nomede(const QString& titulo)
     {
@@ -499,6 +541,7 @@ private slots:
         QCOMPARE(m_telefone->trocar(QStringLiteral("tarefa.ics"), tarefa), 2);
         QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 1 received, 0 sent"));
         QCOMPARE(locais(), QStringList{QStringLiteral("20270315|Class")});
+        QCOMPARE(regrade(QStringLiteral("Class")), QStringLiteral("20270315|FREQ=WEEKLY"));
 
         QCOMPARE(rodar({QStringLiteral("edit"), QString::number(chavede(QStringLiteral("Class"))),
                         QStringLiteral("--heading"), QStringLiteral("Class of piano")})
@@ -519,11 +562,109 @@ private slots:
         QCOMPARE(m_telefone->pedir("GET", QStringLiteral("aula.ics"), QByteArray(), &aula), 200);
         QVERIFY2(aula.contains("DTSTART;VALUE=DATE:20270318\r\n"), aula.constData());
         QVERIFY2(!aula.contains("T013000Z"), aula.constData());
+        QVERIFY2(aula.contains("RRULE:FREQ=WEEKLY"), aula.constData());
 
         QByteArray depois;
         QCOMPARE(m_telefone->pedir("GET", QStringLiteral("tarefa.ics"), QByteArray(), &depois), 200);
         QVERIFY(depois.contains("SUMMARY:Buy bread"));
         QCOMPARE(locais(), QStringList{QStringLiteral("20270318|Class of piano")});
+    }
+
+    // A repeating reminder goes up as its anchor and rule, and its move to the next occurrence at the first open of
+    // a day is no change: the sync after it is one request.
+    void repeticaosobe()
+    {
+        // Yesterday was an occurrence: yesterday the reminder showed it, today it moves a year on.
+        const QDate ontem = hoje().addDays(-1);
+        const QDate ancora = ontem.addYears(-3);
+        QCOMPARE(rodar({QStringLiteral("add"), ancora.toString(Qt::ISODate), QStringLiteral("Birthday"),
+                        QStringLiteral("--repeat"), QStringLiteral("year")})
+                     .codigo,
+                 0);
+        QVERIFY(configurar());
+        // As the file stood yesterday, moved that day already.
+        QCOMPARE(noarquivo({QStringLiteral("UPDATE lembrete SET data = '%1'").arg(ontem.toString(u"yyyy/MM/dd")),
+                            QStringLiteral("UPDATE repeticaodia SET dia = '%1'").arg(hoje().toString(u"yyyy/MM/dd")),
+                            QStringLiteral("SELECT data FROM lembrete")}),
+                 QStringList{ontem.toString(u"yyyy/MM/dd")});
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 1 sent"));
+        QString texto;
+        QCOMPARE(m_telefone->eventos(&texto), QStringList{dia(ancora) + QStringLiteral("|Birthday")});
+        QVERIFY2(texto.contains(QStringLiteral("\nDTSTART;VALUE=DATE:%1\n").arg(dia(ancora))), qPrintable(texto));
+        QVERIFY2(texto.contains(QLatin1String("\nRRULE:FREQ=YEARLY")), qPrintable(texto));
+
+        // Today's first open.
+        QVERIFY(!noarquivo({QStringLiteral("UPDATE repeticaodia SET dia = '2020/01/01'")})
+                     .value(0)
+                     .startsWith(QLatin1String("failed")));
+        const int antes = m_servidor->pedidos();
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(m_servidor->pedidos() - antes, 1);
+        QCOMPARE(locais(), QStringList{dia(ontem.addYears(1)) + QStringLiteral("|Birthday")});
+        QCOMPARE(m_telefone->eventos(), QStringList{dia(ancora) + QStringLiteral("|Birthday")});
+    }
+
+    // A rule of the phone's arrives as a repeating reminder on its current occurrence, an ended one on its last.
+    void repeticaodesce_data()
+    {
+        QTest::addColumn<QString>("regra");
+        QTest::addColumn<int>("anos");     // the anchor, this many years back from the day after today
+        QTest::addColumn<int>("mostrado"); // the day shown, years after the anchor
+        QTest::newRow("yearly") << "FREQ=YEARLY" << 3 << 3;
+        QTest::newRow("ended") << "FREQ=YEARLY;COUNT=2" << 3 << 1;
+    }
+    void repeticaodesce()
+    {
+        QFETCH(QString, regra);
+        QFETCH(int, anos);
+        QFETCH(int, mostrado);
+        QVERIFY(configurar());
+        const QDate ancora = hoje().addDays(1).addYears(-anos);
+        QCOMPARE(m_telefone->trocar(QStringLiteral("aniversario.ics"),
+                                    telefone::evento(QStringLiteral("aniversario"),
+                                                     QStringLiteral(";VALUE=DATE:") + dia(ancora),
+                                                     QStringLiteral("Birthday"),
+                                                     QStringLiteral("RRULE:") + regra + QStringLiteral("\r\n"))),
+                 2);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 1 received, 0 sent"));
+        QCOMPARE(locais(), QStringList{dia(ancora.addYears(mostrado)) + QStringLiteral("|Birthday")});
+        QCOMPARE(regrade(QStringLiteral("Birthday")), dia(ancora) + QLatin1Char('|') + regra);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+    }
+
+    // A change of rule travels like any other change: one made on the phone arrives, and taking it away here
+    // sends the event without one.
+    void repeticaomuda()
+    {
+        QVERIFY(configurar());
+        const QDate ancora = hoje().addDays(10).addYears(-2);
+        const QString inicio = QStringLiteral(";VALUE=DATE:") + dia(ancora);
+        QCOMPARE(m_telefone->trocar(QStringLiteral("conta.ics"),
+                                    telefone::evento(QStringLiteral("conta"), inicio, QStringLiteral("Rent"),
+                                                     QStringLiteral("RRULE:FREQ=YEARLY\r\n"))),
+                 2);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 1 received, 0 sent"));
+        QCOMPARE(regrade(QStringLiteral("Rent")), dia(ancora) + QStringLiteral("|FREQ=YEARLY"));
+
+        QCOMPARE(m_telefone->trocar(QStringLiteral("conta.ics"),
+                                    telefone::evento(QStringLiteral("conta"), inicio, QStringLiteral("Rent"),
+                                                     QStringLiteral("RRULE:FREQ=MONTHLY\r\n"))),
+                 2);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 1 received, 0 sent"));
+        QCOMPARE(regrade(QStringLiteral("Rent")), dia(ancora) + QStringLiteral("|FREQ=MONTHLY"));
+        QCOMPARE(locais(), QStringList{dia(hoje().addDays(10)) + QStringLiteral("|Rent")});
+
+        QCOMPARE(rodar({QStringLiteral("edit"), QString::number(chavede(QStringLiteral("Rent"))),
+                        QStringLiteral("--repeat"), QStringLiteral("never")})
+                     .codigo,
+                 0);
+        QCOMPARE(regrade(QStringLiteral("Rent")), QString());
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 1 sent"));
+        QByteArray conta;
+        QCOMPARE(m_telefone->pedir("GET", QStringLiteral("conta.ics"), QByteArray(), &conta), 200);
+        QVERIFY2(!conta.contains("RRULE"), conta.constData());
+        QCOMPARE(m_telefone->eventos(), QStringList{dia(hoje().addDays(10)) + QStringLiteral("|Rent")});
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
     }
 
     // An event that cannot become a reminder is named and left alone; the rest is synced.
