@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/estadosincronia.h"
+#include "store/errobanco.h"
 
 #include "store/falhabanco.h"
 #include "store/identidades.h"
@@ -27,11 +28,7 @@ constexpr auto criarindice = "CREATE INDEX IF NOT EXISTS ix_sincronia_item_chave
 constexpr auto criargatilho = "CREATE TRIGGER IF NOT EXISTS sincronia_item_remover AFTER DELETE ON lembrete "
                               "BEGIN UPDATE sincronia_item SET chave = NULL WHERE chave = old.rowid; END";
 
-QString descricao(const QSqlError& erro)
-{
-    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-    return texto.isEmpty() ? QStringLiteral("unknown database error") : texto;
-}
+using errobanco::descricao;
 
 QSqlQuery executar(const QString& sql, const QVariantList& valores = {})
 {
