@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/estadosincronia.h"
+#include "store/consulta.h"
 #include "store/errobanco.h"
 
 #include "store/falhabanco.h"
@@ -30,33 +31,8 @@ constexpr auto criargatilho = "CREATE TRIGGER IF NOT EXISTS sincronia_item_remov
 
 using errobanco::descricao;
 
-QSqlQuery executar(const QString& sql, const QVariantList& valores = {})
-{
-    QSqlDatabase banco = modgeral::conexao();
-    if (!banco.isOpen())
-        throw falhabanco(QStringLiteral("the database is not open"));
-    QSqlQuery q(banco);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw falhabanco(descricao(q.lastError()));
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw falhabanco(descricao(q.lastError()));
-    return q;
-}
-
-QSqlQuery preparada(const QString& sql)
-{
-    QSqlDatabase banco = modgeral::conexao();
-    if (!banco.isOpen())
-        throw falhabanco(QStringLiteral("the database is not open"));
-    QSqlQuery q(banco);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw falhabanco(descricao(q.lastError()));
-    return q;
-}
+using consulta::executar;
+using consulta::preparada;
 
 void rodar(QSqlQuery& q, const QVariantList& valores)
 {

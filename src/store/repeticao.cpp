@@ -2,6 +2,7 @@
 #include "store/repeticao.h"
 
 #include "platform/modulos.h"
+#include "store/consulta.h"
 #include "store/datas.h"
 #include "store/errobanco.h"
 #include "store/falhabanco.h"
@@ -39,25 +40,11 @@ bool externotentado = false;
 
 using errobanco::descricao;
 
-QSqlQuery preparar(const QString& sql, const QVariantList& valores)
-{
-    QSqlDatabase banco = modgeral::conexao();
-    if (!banco.isOpen())
-        throw falhabanco(QStringLiteral("the database is not open"));
-    QSqlQuery q(banco);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw falhabanco(descricao(q.lastError()));
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw falhabanco(descricao(q.lastError()));
-    return q;
-}
+using consulta::executar;
 
 bool existe()
 {
-    QSqlQuery q = preparar(QLatin1String(existetabela), {});
+    QSqlQuery q = executar(QLatin1String(existetabela), {});
     return q.next();
 }
 
@@ -126,7 +113,7 @@ std::optional<repeticaogravada> ler(qint64 chave)
 {
     if (!existe())
         return std::nullopt;
-    QSqlQuery q = preparar(QStringLiteral("SELECT regra, ancora FROM repeticao WHERE id = ?"), {chave});
+    QSqlQuery q = executar(QStringLiteral("SELECT regra, ancora FROM repeticao WHERE id = ?"), {chave});
     if (!q.next())
         return std::nullopt;
     return repeticaogravada{q.value(0).toString(), q.value(1).toString()};
@@ -137,7 +124,7 @@ QHash<qint64, repeticaogravada> todas()
     QHash<qint64, repeticaogravada> regras;
     if (!existe())
         return regras;
-    QSqlQuery q = preparar(QStringLiteral("SELECT id, regra, ancora FROM repeticao"), {});
+    QSqlQuery q = executar(QStringLiteral("SELECT id, regra, ancora FROM repeticao"), {});
     while (q.next())
         regras.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
     return regras;
@@ -167,10 +154,10 @@ void gravar(qint64 chave, const std::optional<repeticaogravada>& nova)
         remover(chave);
         return;
     }
-    preparar(QLatin1String(criartabela), {});
-    preparar(QLatin1String(criarmarca), {});
-    preparar(QStringLiteral("DELETE FROM repeticaodia"), {});
-    preparar(QStringLiteral("INSERT OR REPLACE INTO repeticao (id, regra, ancora) VALUES (?, ?, ?)"),
+    executar(QLatin1String(criartabela), {});
+    executar(QLatin1String(criarmarca), {});
+    executar(QStringLiteral("DELETE FROM repeticaodia"), {});
+    executar(QStringLiteral("INSERT OR REPLACE INTO repeticao (id, regra, ancora) VALUES (?, ?, ?)"),
              {chave, nova->regra, nova->ancora});
     // The rule may put the reminder behind its current occurrence; the next open moves it.
     esquecer();
@@ -186,7 +173,7 @@ void conferir(qint64 chave, const std::optional<repeticaogravada>& lida)
 void remover(qint64 chave)
 {
     if (existe())
-        preparar(QStringLiteral("DELETE FROM repeticao WHERE id = ?"), {chave});
+        executar(QStringLiteral("DELETE FROM repeticao WHERE id = ?"), {chave});
 }
 
 QString avancar(const QDate& hoje)
@@ -226,9 +213,9 @@ QString avancar(const QDate& hoje)
                 throw falhabanco(QString::fromUtf8(sqlite3_errmsg(banco)));
         }
         const auto marcar = [&] {
-            preparar(QLatin1String(criarmarca), {});
-            preparar(QStringLiteral("DELETE FROM repeticaodia"), {});
-            preparar(QStringLiteral("INSERT INTO repeticaodia (dia) VALUES (?)"), {QString::fromLatin1(dia)});
+            executar(QLatin1String(criarmarca), {});
+            executar(QStringLiteral("DELETE FROM repeticaodia"), {});
+            executar(QStringLiteral("INSERT INTO repeticaodia (dia) VALUES (?)"), {QString::fromLatin1(dia)});
         };
         if (mudancas.isEmpty()) {
             // Only a shortcut for the day's later opens: a file that cannot take it now is read again next time.
