@@ -144,6 +144,14 @@ void prepararnucleo()
     });
 }
 
+QString caminho(const char* variavel)
+{
+    const QString valor = qEnvironmentVariable(variavel);
+    if (valor.isEmpty())
+        qFatal("%s is not set: run this test through ctest, which tells it where the files it needs are", variavel);
+    return valor;
+}
+
 QStringList lembretesdoarquivo(const QString& arquivo, bool* integro, const QString& campos)
 {
     const QString conexao = QStringLiteral("apoioteste-leitura");

@@ -51,6 +51,11 @@ void prepararprocesso();
 // After a windowless application object: the application's names, a fixed locale, and the store's messages
 // recorded in the current ambientenucleo.
 void prepararnucleo();
+// A file of the build or of the source tree that a test runs or reads, by the name of the variable its run was
+// given (quopla_rodar in tests/CMakeLists.txt): no path is compiled into a test, so that every build folder
+// shares the compiled tests. Ends the process, saying why, when the run was not given it (a test started by
+// hand rather than through ctest).
+QString caminho(const char* variavel);
 // The given fields of every reminder in a reminder file, read-only and in key order, each row's values joined
 // by '|' (by default "data|titulo|descricao"); integro, when given, tells whether the file passes SQLite's
 // integrity check. Nothing when the file does not open.

@@ -49,7 +49,7 @@ QString tst_recarga::gravarporfora(const QString& escritor)
                    : QString();
     // The command line, run from a copy of the program beside the window's reminder file, which it then uses.
     const QString programa = m_amb->pasta() + QStringLiteral("/quopla");
-    if (!QFile::exists(programa) && !QFile::copy(QStringLiteral(QUOPLA_PROGRAMA), programa))
+    if (!QFile::exists(programa) && !QFile::copy(apoioteste::caminho("QUOPLA_PROGRAMA"), programa))
         return QString();
     QProcess terminal;
     terminal.setProcessChannelMode(QProcess::ForwardedErrorChannel);

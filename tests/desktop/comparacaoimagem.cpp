@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comparacaoimagem.h"
 
+#include "apoio/ambientenucleo.h"
+
 #include <QDir>
 
 namespace comparacaoimagem {
@@ -34,7 +36,7 @@ bool parecida(const QImage& a, const QImage& b)
 
 QString referencias()
 {
-    return QStringLiteral(QUOPLA_REFERENCIAS);
+    return apoioteste::caminho("QUOPLA_REFERENCIAS");
 }
 
 bool atualizando()

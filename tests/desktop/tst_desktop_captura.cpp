@@ -60,7 +60,7 @@ private slots:
         QString motivo;
         QVERIFY2(comparacaoimagem::conferir(vista, QStringLiteral("principal"), motivo), qPrintable(motivo));
         if (comparacaoimagem::atualizando()) {
-            QVERIFY(vista.save(QStringLiteral(QUOPLA_CAPTURA)));
+            QVERIFY(vista.save(apoioteste::caminho("QUOPLA_CAPTURA")));
             QSKIP("references rewritten");
         }
     }

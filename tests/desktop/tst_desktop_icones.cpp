@@ -29,7 +29,7 @@ private slots:
     {
         QVERIFY(m_desenhados.isValid());
         QProcess gerador;
-        gerador.start(QStringLiteral(QUOPLA_GERADORICONES), {m_desenhados.path()});
+        gerador.start(apoioteste::caminho("QUOPLA_GERADORICONES"), {m_desenhados.path()});
         QVERIFY2(gerador.waitForFinished(60000), qPrintable(gerador.errorString()));
         QVERIFY2(gerador.exitStatus() == QProcess::NormalExit && gerador.exitCode() == 0,
                  gerador.readAllStandardError().constData());
@@ -48,7 +48,7 @@ private slots:
     {
         QFETCH(QString, nome);
         const QString desenhado = m_desenhados.path() + QLatin1Char('/') + nome;
-        const QString guardado = QStringLiteral(QUOPLA_ICONES "/") + nome;
+        const QString guardado = apoioteste::caminho("QUOPLA_ICONES") + QLatin1Char('/') + nome;
         QVERIFY2(QFile::exists(guardado), qPrintable(nome + QStringLiteral(" is drawn but not committed")));
         if (nome.endsWith(QLatin1String(".svg"))) {
             QCOMPARE(ler(guardado), ler(desenhado));
@@ -64,7 +64,7 @@ private slots:
     // A picture the drawing no longer makes is a leftover, whatever still refers to it.
     void nada_alem_do_desenho()
     {
-        QStringList sobras = figuras(QStringLiteral(QUOPLA_ICONES));
+        QStringList sobras = figuras(apoioteste::caminho("QUOPLA_ICONES"));
         for (const QString& nome : figuras(m_desenhados.path()))
             sobras.removeAll(nome);
         QVERIFY2(sobras.isEmpty(), qPrintable(sobras.join(QStringLiteral(", "))));

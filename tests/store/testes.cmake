@@ -16,14 +16,14 @@ quopla_teste(tst_entradasinvalidas tst_entradasinvalidas.cpp)
 # writer processes run in one test function: more room than the usual per-function limit under sanitizers.
 add_executable(gravadorfilho ${CMAKE_CURRENT_LIST_DIR}/gravadorfilho.cpp)
 target_link_libraries(gravadorfilho PRIVATE quopla_core)
-quopla_teste(tst_queda tst_queda.cpp CORE LIBRARIES SQLite::SQLite3 FUNCTION_TIMEOUT 180000)
-target_compile_definitions(tst_queda PRIVATE GRAVADORFILHO="$<TARGET_FILE:gravadorfilho>")
+quopla_teste(tst_queda tst_queda.cpp CORE LIBRARIES SQLite::SQLite3 FUNCTION_TIMEOUT 180000
+    ENVIRONMENT GRAVADORFILHO=$<TARGET_FILE:gravadorfilho>)
 add_dependencies(tst_queda gravadorfilho)
 
 # Repeating reminders: the rule arithmetic against libical's, and the move at the first open of a day, which the
 # crash test kills in its middle.
 add_executable(movedorfilho ${CMAKE_CURRENT_LIST_DIR}/movedorfilho.cpp)
 target_link_libraries(movedorfilho PRIVATE quopla_core)
-quopla_teste(tst_repeticao tst_repeticao.cpp CORE LIBRARIES PkgConfig::LIBICAL SQLite::SQLite3)
-target_compile_definitions(tst_repeticao PRIVATE MOVEDORFILHO="$<TARGET_FILE:movedorfilho>")
+quopla_teste(tst_repeticao tst_repeticao.cpp CORE LIBRARIES PkgConfig::LIBICAL SQLite::SQLite3
+    ENVIRONMENT MOVEDORFILHO=$<TARGET_FILE:movedorfilho>)
 add_dependencies(tst_repeticao movedorfilho)

@@ -289,7 +289,8 @@ private slots:
         if (copiadehoje)
             QCOMPARE(copiaseguranca::diaria(), QString());
         QVERIFY(
-            QFile::copy(QFINDTESTDATA("store/tst_copiaseguranca.cpp"), pasta + QStringLiteral("dados-2026-03-11.mdb")));
+            QFile::copy(apoioteste::caminho("QUOPLA_FONTES_TESTE") + QStringLiteral("/store/tst_copiaseguranca.cpp"),
+                        pasta + QStringLiteral("dados-2026-03-11.mdb")));
         const QStringList sobras = {
             QStringLiteral("dados-2026-03-10.mdb.parcial"), QStringLiteral("dados-2026-03-10.mdb.parcial-journal"),
             QStringLiteral("dados-2026-03-12.mdb.parcial"), QStringLiteral("dados-2026-03-15.mdb.parcial")};

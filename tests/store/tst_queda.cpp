@@ -135,7 +135,7 @@ private slots:
         for (int vez = 0; vez < 200; ++vez) {
             QProcess filho;
             filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            filho.start(QStringLiteral(GRAVADORFILHO),
+            filho.start(apoioteste::caminho("GRAVADORFILHO"),
                         argumentos(m_amb->pasta(), QStringLiteral("w%1").arg(vez), sorte.generate(), 0));
             QVERIFY(filho.waitForStarted());
 
@@ -204,8 +204,8 @@ private slots:
         QProcess dois;
         for (QProcess* p : {&um, &dois})
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        um.start(QStringLiteral(GRAVADORFILHO), argumentos(m_amb->pasta(), QStringLiteral("um"), 1, 60));
-        dois.start(QStringLiteral(GRAVADORFILHO), argumentos(m_amb->pasta(), QStringLiteral("dois"), 2, 60));
+        um.start(apoioteste::caminho("GRAVADORFILHO"), argumentos(m_amb->pasta(), QStringLiteral("um"), 1, 60));
+        dois.start(apoioteste::caminho("GRAVADORFILHO"), argumentos(m_amb->pasta(), QStringLiteral("dois"), 2, 60));
         QVERIFY(um.waitForFinished(60000));
         QVERIFY(dois.waitForFinished(60000));
         QCOMPARE(um.exitStatus(), QProcess::NormalExit);

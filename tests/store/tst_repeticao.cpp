@@ -345,7 +345,7 @@ void tst_repeticao::quedanomeiodomovimento()
     modgeral::liberar();
     for (int espera : {5, 20, 60, 150}) {
         QProcess filho;
-        filho.start(QStringLiteral(MOVEDORFILHO), {m_amb->pasta(), QStringLiteral("2026-03-15")});
+        filho.start(apoioteste::caminho("MOVEDORFILHO"), {m_amb->pasta(), QStringLiteral("2026-03-15")});
         QVERIFY(filho.waitForStarted());
         // Killed once it is opening the file, or at its end if it is quicker.
         QVERIFY(filho.waitForReadyRead());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "barramentoteste.h"
 
+#include "apoio/ambientenucleo.h"
+
 #include <QFile>
 #include <QJsonDocument>
 
@@ -67,7 +69,7 @@ bool barramentoteste::iniciarservico(const QStringList& capacidades)
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_endereco);
     m_servico->setProcessEnvironment(ambiente);
-    m_servico->start(QStringLiteral(SERVIDORNOTIFICACOES), {capacidades.join(QLatin1Char(','))});
+    m_servico->start(apoioteste::caminho("SERVIDORNOTIFICACOES"), {capacidades.join(QLatin1Char(','))});
     while (!m_servico->canReadLine())
         if (!m_servico->waitForReadyRead(10000))
             return false;

@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The command line, run as the real program in a process with no display, and its calendar files against
 # calcurse.
-quopla_teste(tst_terminal tst_terminal.cpp PROGRAM SECONDS 30)
-target_compile_definitions(tst_terminal PRIVATE QUOPLA_MODULO_JANELAS="$<TARGET_FILE:quopla_ui>")
+quopla_teste(tst_terminal tst_terminal.cpp PROGRAM SECONDS 30 ENVIRONMENT QUOPLA_MODULO_JANELAS=$<TARGET_FILE:quopla_ui>)
 
 # Standard output's line ends, in process.
 quopla_teste(tst_saidapadrao tst_saidapadrao.cpp CORE)
@@ -13,17 +12,15 @@ target_link_libraries(servidornotificacoes PRIVATE Qt6::Core Qt6::DBus)
 
 # Notifications and the login entry: a core application like the command line itself, no display, no widgets.
 quopla_teste(tst_notificacao tst_notificacao.cpp barramentoteste.cpp barramentoteste.h CORE PROGRAM
-    LIBRARIES quopla_calendario)
-target_compile_definitions(tst_notificacao PRIVATE SERVIDORNOTIFICACOES="$<TARGET_FILE:servidornotificacoes>")
+    LIBRARIES quopla_calendario ENVIRONMENT SERVIDORNOTIFICACOES=$<TARGET_FILE:servidornotificacoes>)
 add_dependencies(tst_notificacao servidornotificacoes)
 
 # The reading of the command line, in process: which runs open the window, how a command's arguments are read,
 # what reaches a terminal, and the shells' completion.
-quopla_teste(tst_linhacomando tst_linhacomando.cpp CORE)
-target_compile_definitions(tst_linhacomando PRIVATE
-    QUOPLA_COMPLETAR_BASH="${PROJECT_SOURCE_DIR}/data/completions/quopla.bash"
-    QUOPLA_COMPLETAR_ZSH="${PROJECT_SOURCE_DIR}/data/completions/_quopla"
-    QUOPLA_COMPLETAR_FISH="${PROJECT_SOURCE_DIR}/data/completions/quopla.fish")
+quopla_teste(tst_linhacomando tst_linhacomando.cpp CORE ENVIRONMENT
+    QUOPLA_COMPLETAR_BASH=${PROJECT_SOURCE_DIR}/data/completions/quopla.bash
+    QUOPLA_COMPLETAR_ZSH=${PROJECT_SOURCE_DIR}/data/completions/_quopla
+    QUOPLA_COMPLETAR_FISH=${PROJECT_SOURCE_DIR}/data/completions/quopla.fish)
 
 # Sync with a CalDAV server: the program against a private Radicale, and a second client of the test's own.
 quopla_teste(tst_sincronia tst_sincronia.cpp CORE PROGRAM LIBRARIES Qt6::Network FUNCTION_TIMEOUT 240000 SECONDS 20)

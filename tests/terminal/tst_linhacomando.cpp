@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's reading, in process: which runs are the window's, how a command's arguments are read from
 // its description, and that every text of a command's usage comes from that one description.
+#include "apoio/ambientenucleo.h"
 #include "terminal/comandos.h"
 #include "terminal/linhacomando.h"
 #include "terminal/terminal.h"
@@ -241,7 +242,7 @@ private slots:
         bash.setWorkingDirectory(pasta.path());
         bash.start(QStringLiteral("bash"),
                    {QStringLiteral("--noprofile"), QStringLiteral("--norc"), QStringLiteral("-c"), script,
-                    QStringLiteral("bash"), QStringLiteral(QUOPLA_COMPLETAR_BASH)});
+                    QStringLiteral("bash"), apoioteste::caminho("QUOPLA_COMPLETAR_BASH")});
         QVERIFY(bash.waitForFinished(30000));
         QVERIFY2(bash.exitCode() == 0, bash.readAllStandardError().constData());
         QStringList dadas = QString::fromUtf8(bash.readAllStandardOutput()).split(QLatin1Char('\n'));
@@ -260,8 +261,8 @@ private slots:
         QTest::addColumn<QString>("shell");
         QTest::addColumn<QStringList>("argumentos");
         QTest::addColumn<QString>("arquivo");
-        QTest::newRow("zsh") << "zsh" << QStringList{"-n"} << QStringLiteral(QUOPLA_COMPLETAR_ZSH);
-        QTest::newRow("fish") << "fish" << QStringList{"--no-execute"} << QStringLiteral(QUOPLA_COMPLETAR_FISH);
+        QTest::newRow("zsh") << "zsh" << QStringList{"-n"} << apoioteste::caminho("QUOPLA_COMPLETAR_ZSH");
+        QTest::newRow("fish") << "fish" << QStringList{"--no-execute"} << apoioteste::caminho("QUOPLA_COMPLETAR_FISH");
     }
 
     void completaroutras()

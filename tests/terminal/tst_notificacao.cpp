@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "apoio/ambientenucleo.h"
 #include "barramentoteste.h"
 
 #include "platform/pastas.h"
@@ -413,8 +414,8 @@ QString tst_notificacao::copiarprograma()
     QDir().mkpath(pasta);
     const QString destino = pasta + QStringLiteral("/quopla");
     // The notification comes from the program's calendar module, carried beside it.
-    const QString modulo = QStringLiteral(QUOPLA_MODULO_CALENDARIO);
-    return QFile::copy(QStringLiteral(QUOPLA_PROGRAMA), destino) &&
+    const QString modulo = apoioteste::caminho("QUOPLA_MODULO_CALENDARIO");
+    return QFile::copy(apoioteste::caminho("QUOPLA_PROGRAMA"), destino) &&
                    QFile::copy(modulo, pasta + QLatin1Char('/') + QFileInfo(modulo).fileName())
                ? destino
                : QString();

@@ -253,7 +253,7 @@ class tst_sincronia : public QObject {
         QProcess p;
         p.setProcessEnvironment(ambiente());
         p.setWorkingDirectory(m_pasta->path());
-        p.start(QStringLiteral(QUOPLA_PROGRAMA), argumentos);
+        p.start(apoioteste::caminho("QUOPLA_PROGRAMA"), argumentos);
         resultado r;
         if (!p.waitForStarted(10000))
             return r;
@@ -404,7 +404,7 @@ private slots:
             QProcessEnvironment a = ambiente();
             a.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
             p.setProcessEnvironment(a);
-            p.start(QStringLiteral(QUOPLA_PROGRAMA), {QStringLiteral("--file=") + arquivo(), comando});
+            p.start(apoioteste::caminho("QUOPLA_PROGRAMA"), {QStringLiteral("--file=") + arquivo(), comando});
             p.waitForFinished(30000);
             QStringList nomes;
             static const QRegularExpression aberta(QStringLiteral("file=(\\S+) \\[0\\];\\s+needed by"));
@@ -790,7 +790,8 @@ private slots:
         for (int corte = 0; corte < 3; ++corte) {
             QProcess p;
             p.setProcessEnvironment(ambiente());
-            p.start(QStringLiteral(QUOPLA_PROGRAMA), {QStringLiteral("--file=") + arquivo(), QStringLiteral("sync")});
+            p.start(apoioteste::caminho("QUOPLA_PROGRAMA"),
+                    {QStringLiteral("--file=") + arquivo(), QStringLiteral("sync")});
             QVERIFY(p.waitForStarted());
             QTest::qWait(ms);
             // A sync that ended already has no process id, and kill(0) would end this test's whole group.

@@ -285,12 +285,12 @@ private slots:
         QVERIFY(gravar(lancadores + QStringLiteral("/example.quopla.Quopla.desktop"), "[Desktop Entry]\n"));
         m_programa = bin + QStringLiteral("/quopla");
         // The program and its modules, carried together.
-        const auto aolado = [&](const char* modulo) {
-            return std::pair{QString::fromUtf8(modulo),
-                             bin + QLatin1Char('/') + QFileInfo(QString::fromUtf8(modulo)).fileName()};
+        const auto aolado = [&](const char* variavel) {
+            const QString modulo = apoioteste::caminho(variavel);
+            return std::pair{modulo, bin + QLatin1Char('/') + QFileInfo(modulo).fileName()};
         };
-        for (const auto& [origem, destino] : {std::pair{QStringLiteral(QUOPLA_PROGRAMA), m_programa},
-                                              aolado(QUOPLA_MODULO_CALENDARIO), aolado(QUOPLA_MODULO_JANELAS)})
+        for (const auto& [origem, destino] : {std::pair{apoioteste::caminho("QUOPLA_PROGRAMA"), m_programa},
+                                              aolado("QUOPLA_MODULO_CALENDARIO"), aolado("QUOPLA_MODULO_JANELAS")})
             if (::link(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) != 0)
                 QVERIFY(QFile::copy(origem, destino));
         QVERIFY(QTimeZone(zona).isValid());
@@ -1042,7 +1042,8 @@ private slots:
     void importacalendariodesktop()
     {
         casa c(m_programa);
-        const QString arquivo = QFINDTESTDATA("terminal/dados/area-de-trabalho.ics");
+        const QString arquivo =
+            apoioteste::caminho("QUOPLA_FONTES_TESTE") + QStringLiteral("/terminal/dados/area-de-trabalho.ics");
         QVERIFY(!arquivo.isEmpty());
         const resultado r = c.rodar({QStringLiteral("import"), arquivo});
         QVERIFY2(r.codigo == 0, qPrintable(mostrar(r)));
@@ -1561,9 +1562,8 @@ private slots:
     // than a one-event import takes, far smaller than the file parsed whole. All or nothing still holds.
     void importagrandememorialimitada()
     {
-#if defined(QUOPLA_SANITIZADO)
-        QSKIP("AddressSanitizer's shadow memory takes more address space than any limit this test sets");
-#endif
+        if (qEnvironmentVariableIsSet("QUOPLA_SANITIZADO"))
+            QSKIP("AddressSanitizer's shadow memory takes more address space than any limit this test sets");
         if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
             QSKIP("prlimit (util-linux) is missing");
         const QByteArray cabeca = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
