@@ -2,8 +2,10 @@
 // quopla sync against a real CalDAV server (Radicale) that each test starts on a loopback port with a private
 // storage folder and password file; a second client of the test's own, plain HTTP, plays the phone.
 #include "apoio/ambientenucleo.h"
+#include "chaveiroteste.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -229,7 +231,8 @@ class tst_sincronia : public QObject {
     std::unique_ptr<QTemporaryDir> m_pasta;
     std::unique_ptr<servidor> m_servidor;
     std::unique_ptr<telefone> m_telefone;
-    QStringList m_saidas; // everything the program printed, to look for the password in
+    std::unique_ptr<chaveiroteste> m_chaveiro; // the session bus the program is given, and its secret store
+    QStringList m_saidas;                      // everything the program printed, to look for the password in
 
     QString arquivo() const { return m_pasta->path() + QStringLiteral("/lembretes.mdb"); }
     QString calendario() const { return m_servidor->base() + QStringLiteral("ana/casa/"); }
@@ -237,8 +240,14 @@ class tst_sincronia : public QObject {
     QProcessEnvironment ambiente() const
     {
         QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+        // The desktop named decides which secret store QtKeychain asks; none here, so the Secret Service.
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
+                              "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION"})
             a.remove(QLatin1String(v));
+        if (m_chaveiro)
+            a.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_chaveiro->endereco());
+        // Where D-Bus looks for the session bus when no address is given: the machine's must never be found.
+        a.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_pasta->path() + QStringLiteral("/run"));
         a.insert(QStringLiteral("HOME"), m_pasta->path());
         a.insert(QStringLiteral("XDG_CONFIG_HOME"), m_pasta->path() + QStringLiteral("/config"));
         a.insert(QStringLiteral("XDG_DATA_HOME"), m_pasta->path() + QStringLiteral("/data"));
@@ -247,7 +256,7 @@ class tst_sincronia : public QObject {
         return a;
     }
 
-    resultado rodar(QStringList argumentos)
+    resultado rodar(QStringList argumentos, const QByteArray& entrada = QByteArray())
     {
         argumentos.prepend(QStringLiteral("--file=") + arquivo());
         QProcess p;
@@ -257,6 +266,7 @@ class tst_sincronia : public QObject {
         resultado r;
         if (!p.waitForStarted(10000))
             return r;
+        p.write(entrada);
         p.closeWriteChannel();
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -280,6 +290,37 @@ class tst_sincronia : public QObject {
         if (r.codigo != 0)
             qWarning() << r.saida << r.erro;
         return r.codigo == 0;
+    }
+
+    // Setup with the password typed, as a user at the terminal does: it goes to the desktop's secret store.
+    QStringList configuracaodigitada() const
+    {
+        return {QStringLiteral("sync"), QStringLiteral("setup"), m_servidor->base(), QStringLiteral("--user"),
+                QLatin1String(usuario)};
+    }
+
+    // A private session bus for the program, and on it, when asked, a secret store.
+    bool iniciarchaveiro(bool servico)
+    {
+        m_chaveiro = std::make_unique<chaveiroteste>();
+        return m_chaveiro->iniciarbarramento() && (!servico || m_chaveiro->iniciarservico(ambiente()));
+    }
+
+    // The files of the test's folder that hold the password, but the two the test wrote it in itself (the
+    // password command's and the server's users).
+    QStringList arquivoscomsenha() const
+    {
+        QStringList achados;
+        QDirIterator i(m_pasta->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (i.hasNext()) {
+            const QString caminho = i.next();
+            if (i.fileName() == QLatin1String("senha") || i.fileName() == QLatin1String("usuarios"))
+                continue;
+            QFile f(caminho);
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(senha))
+                achados.append(caminho.mid(m_pasta->path().size() + 1));
+        }
+        return achados;
     }
 
     // One sync; its summary line.
@@ -373,6 +414,9 @@ private slots:
     {
         m_pasta = std::make_unique<QTemporaryDir>();
         QVERIFY(m_pasta->isValid());
+        QVERIFY(QDir(m_pasta->path()).mkdir(QStringLiteral("run")));
+        QVERIFY(QFile::setPermissions(m_pasta->path() + QStringLiteral("/run"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QFile s(m_pasta->path() + QStringLiteral("/senha"));
         QVERIFY(s.open(QIODevice::WriteOnly));
         s.write(QByteArray(senha) + '\n');
@@ -388,6 +432,7 @@ private slots:
     {
         for (const QString& s : std::as_const(m_saidas))
             QVERIFY2(!s.contains(QLatin1String(senha)), "the password was printed");
+        m_chaveiro.reset();
         m_telefone.reset();
         m_servidor.reset();
         m_pasta.reset();
@@ -767,6 +812,96 @@ private slots:
         QVERIFY(!r.erro.contains(QLatin1String("not-the-password")));
         // Nothing was set up.
         QVERIFY(rodar({QStringLiteral("sync"), QStringLiteral("status")}).saida.contains(QLatin1String("no account")));
+    }
+
+    // The password typed at setup is kept in the desktop's secret store (a GNOME Keyring of the test's own, on a
+    // private bus), each sync reads it there, and forget takes it out; no file of the program's holds it.
+    void chaveiro()
+    {
+        QVERIFY(iniciarchaveiro(true));
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        const resultado r = rodar(configuracaodigitada(), QByteArray(senha) + '\n');
+        QCOMPARE(r.codigo, 0);
+        const QStringList guardados = m_chaveiro->segredos();
+        QCOMPARE(guardados.size(), 1);
+        QVERIFY2(guardados.first().contains(QLatin1String("ana@127.0.0.1")), qPrintable(guardados.first()));
+        QVERIFY2(guardados.first().endsWith(QStringLiteral(": ") + QLatin1String(senha)),
+                 qPrintable(guardados.first()));
+        QVERIFY(rodar({QStringLiteral("sync"), QStringLiteral("status")})
+                    .saida.contains(QLatin1String("password: in the desktop's secret store")));
+
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 1 sent"));
+        QVERIFY(m_telefone->gravar(QStringLiteral("phone-1"), QStringLiteral("20270410"), QStringLiteral("Concert")));
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 1 received, 0 sent"));
+        QCOMPARE(m_telefone->eventos(), locais());
+        QCOMPARE(arquivoscomsenha(), QStringList());
+
+        const resultado esquecido = rodar({QStringLiteral("sync"), QStringLiteral("forget")});
+        QCOMPARE(esquecido.codigo, 0);
+        QCOMPARE(m_chaveiro->segredos(), QStringList());
+        QCOMPARE(arquivoscomsenha(), QStringList());
+    }
+
+    // Where the secret store cannot be reached, or no longer holds the password, the command says so and fails;
+    // a setup then sets up nothing, and a sync sends nothing.
+    void semchaveiro_data()
+    {
+        QTest::addColumn<QString>("passo");    // the command that meets the store: setup, sync or forget
+        QTest::addColumn<QString>("chaveiro"); // the store then: no service, no bus, stopped, emptied
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("setup, no Secret Service on the bus")
+            << "setup"
+            << "no service" << 1
+            << "cannot keep the password in the desktop's secret store (The name org.freedesktop.secrets was not "
+               "provided by any .service files); start the desktop's keyring, or use --password-command";
+        QTest::newRow("setup, no session bus")
+            << "setup"
+            << "no bus" << 1 << "cannot keep the password in the desktop's secret store (";
+        QTest::newRow("sync, the keyring stopped since")
+            << "sync"
+            << "stopped" << 1
+            << "cannot reach the desktop's secret store (The name org.freedesktop.secrets was not provided by any "
+               ".service files); start the desktop's keyring, or set up again with --password-command";
+        QTest::newRow("sync, the password taken out of it")
+            << "sync"
+            << "emptied" << 1
+            << "the password is not in the desktop's secret store; set up again, or use --password-command";
+        QTest::newRow("forget, the keyring stopped since")
+            << "forget"
+            << "stopped" << 1
+            << "the account was dropped, but its password could not be taken out of the desktop's secret store";
+    }
+    void semchaveiro()
+    {
+        QFETCH(QString, passo);
+        QFETCH(QString, chaveiro);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        const QByteArray digitada = QByteArray(senha) + '\n';
+        if (passo != QLatin1String("setup")) {
+            QVERIFY(iniciarchaveiro(true));
+            QCOMPARE(rodar(configuracaodigitada(), digitada).codigo, 0);
+            if (chaveiro == QLatin1String("stopped"))
+                m_chaveiro->pararservico();
+            else
+                QVERIFY(m_chaveiro->apagartudo());
+        } else if (chaveiro == QLatin1String("no service")) {
+            QVERIFY(iniciarchaveiro(false));
+        }
+        QStringList argumentos{QStringLiteral("sync")};
+        if (passo == QLatin1String("setup"))
+            argumentos = configuracaodigitada();
+        else if (passo == QLatin1String("forget"))
+            argumentos.append(passo);
+        const resultado r = rodar(argumentos, digitada);
+        QCOMPARE(r.codigo, codigo);
+        QVERIFY2(r.erro.contains(mensagem), qPrintable(r.erro));
+        QCOMPARE(rodar({QStringLiteral("sync"), QStringLiteral("status")}).saida.contains(QLatin1String("no account")),
+                 passo != QLatin1String("sync"));
+        QCOMPARE(m_telefone->eventos(), QStringList());
+        QCOMPARE(arquivoscomsenha(), QStringList());
     }
 
     // quopla sync killed at points through a sync, then a whole sync: both sides hold the same, once each.
