@@ -223,6 +223,47 @@ private:
     bool m_pronto = false;
 };
 
+// A server without WebDAV sync: Radicale behind a proxy of the test's own that refuses every sync-collection report
+// the way such servers do, and passes the rest through. It logs each request it is given with its status.
+class semsincronia {
+public:
+    semsincronia(quint16 servidor, const QString& recusa, const QString& pasta)
+        : m_log(pasta + QStringLiteral("/intermediario.log"))
+    {
+        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_processo.start(QLatin1String(python),
+                         {QStringLiteral(INTERMEDIARIO), QString::number(servidor), recusa, m_log});
+        while (m_processo.waitForStarted(10000) && !m_processo.canReadLine())
+            if (!m_processo.waitForReadyRead(10000))
+                return;
+        m_porta = m_processo.readLine().trimmed().split(' ').value(1).toUShort();
+    }
+    ~semsincronia()
+    {
+        m_processo.kill();
+        m_processo.waitForFinished();
+    }
+    bool pronto() const { return m_porta != 0; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_porta); }
+    // The requests given since the last call, as "METHOD [report] status".
+    QStringList pedidos()
+    {
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("no log")};
+        const QStringList todos = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList novos = todos.mid(m_vistos);
+        m_vistos = int(todos.size());
+        return novos;
+    }
+
+private:
+    QString m_log;
+    QProcess m_processo;
+    quint16 m_porta = 0;
+    int m_vistos = 0;
+};
+
 } // namespace
 
 class tst_sincronia : public QObject {
@@ -282,11 +323,11 @@ class tst_sincronia : public QObject {
 
     QString comandosenha() const { return QStringLiteral("cat ") + m_pasta->path() + QStringLiteral("/senha"); }
 
-    bool configurar()
+    bool configurar(const QString& endereco = QString())
     {
-        const resultado r =
-            rodar({QStringLiteral("sync"), QStringLiteral("setup"), m_servidor->base(), QStringLiteral("--user"),
-                   QLatin1String(usuario), QStringLiteral("--password-command"), comandosenha()});
+        const resultado r = rodar({QStringLiteral("sync"), QStringLiteral("setup"),
+                                   endereco.isEmpty() ? m_servidor->base() : endereco, QStringLiteral("--user"),
+                                   QLatin1String(usuario), QStringLiteral("--password-command"), comandosenha()});
         if (r.codigo != 0)
             qWarning() << r.saida << r.erro;
         return r.codigo == 0;
@@ -812,6 +853,77 @@ private slots:
         QVERIFY(!r.erro.contains(QLatin1String("not-the-password")));
         // Nothing was set up.
         QVERIFY(rodar({QStringLiteral("sync"), QStringLiteral("status")}).saida.contains(QLatin1String("no account")));
+    }
+
+    // A server without WebDAV sync: the first sync after the first asks for it once and is refused; from then on
+    // each sync lists the ETags with one PROPFIND and reads what changed with calendar-multiget. Changes on both
+    // sides arrive, once each, and a sync with nothing to do is that PROPFIND alone.
+    void semrelatoriosincronia_data()
+    {
+        QTest::addColumn<QString>("recusa");
+        QTest::addColumn<int>("status");
+        QTest::newRow("403 valid-sync-token") << "valid-sync-token" << 403;
+        QTest::newRow("403 supported-report") << "supported-report" << 403;
+        QTest::newRow("501") << "not-implemented" << 501;
+    }
+    void semrelatoriosincronia()
+    {
+        QFETCH(QString, recusa);
+        QFETCH(int, status);
+        semsincronia servidor(m_servidor->porta(), recusa, m_pasta->path());
+        QVERIFY(servidor.pronto());
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        QVERIFY(adicionar(QStringLiteral("2027-03-05"), QStringLiteral("Taxes")));
+        QVERIFY(configurar(servidor.base()));
+        servidor.pedidos();
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 2 sent"));
+        QCOMPARE(servidor.pedidos(), (QStringList{QStringLiteral("REPORT calendar-query 207"),
+                                                  QStringLiteral("PUT 201"), QStringLiteral("PUT 201")}));
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(servidor.pedidos(), (QStringList{QStringLiteral("REPORT sync-collection %1").arg(status),
+                                                  QStringLiteral("PROPFIND 207")}));
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(servidor.pedidos(), QStringList{QStringLiteral("PROPFIND 207")});
+
+        // The phone adds, changes and removes.
+        QVERIFY(m_telefone->gravar(QStringLiteral("phone-1"), QStringLiteral("20270410"), QStringLiteral("Concert")));
+        const QString dentista = nomede(QStringLiteral("Dentist"));
+        QCOMPARE(m_telefone->trocar(dentista, telefone::evento(QUrl::fromPercentEncoding(dentista.chopped(4).toUtf8()),
+                                                               QStringLiteral(";VALUE=DATE:20270202"),
+                                                               QStringLiteral("Dentist moved"))),
+                 2);
+        QCOMPARE(m_telefone->pedir("DELETE", nomede(QStringLiteral("Taxes"))), 200);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 3 received, 0 sent"));
+        QCOMPARE(servidor.pedidos(),
+                 (QStringList{QStringLiteral("PROPFIND 207"), QStringLiteral("REPORT calendar-multiget 207")}));
+        QCOMPARE(locais(), (QStringList{QStringLiteral("20270202|Dentist moved"), QStringLiteral("20270410|Concert")}));
+
+        // Both sides at once: here a change, a removal and a new one; there a new one and a change.
+        QVERIFY(rodar({QStringLiteral("edit"), QString::number(chavede(QStringLiteral("Concert"))),
+                       QStringLiteral("--heading"), QStringLiteral("Concert (seats 4, 5)")})
+                    .codigo == 0);
+        QVERIFY(rodar({QStringLiteral("remove"), QString::number(chavede(QStringLiteral("Dentist moved")))}).codigo ==
+                0);
+        QVERIFY(adicionar(QStringLiteral("24/12/2027"), QStringLiteral("Christmas Eve")));
+        QVERIFY(m_telefone->gravar(QStringLiteral("phone-2"), QStringLiteral("20270801"), QStringLiteral("Holiday")));
+        QVERIFY(m_telefone->gravar(QStringLiteral("phone-1"), QStringLiteral("20270411"), QStringLiteral("Concert")));
+        const resultado r = rodar({QStringLiteral("sync")});
+        QCOMPARE(r.codigo, 0);
+        // The concert changed on both sides: the phone's date wins, and this computer's heading is kept beside it.
+        QVERIFY2(r.saida.startsWith(QLatin1String("Synchronized: 2 received, 3 sent")), qPrintable(r.saida));
+        const QStringList esperado{QStringLiteral("20270411|Concert"),
+                                   QStringLiteral("20270410|Concert (seats 4, 5) (conflict)"),
+                                   QStringLiteral("20270801|Holiday"), QStringLiteral("20271224|Christmas Eve")};
+        QStringList ordenado = esperado;
+        ordenado.sort();
+        QCOMPARE(locais(), ordenado);
+        QStringList la = m_telefone->eventos();
+        la.replaceInStrings(QStringLiteral("\\,"), QStringLiteral(","));
+        QCOMPARE(la, ordenado);
+        servidor.pedidos();
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(servidor.pedidos(), QStringList{QStringLiteral("PROPFIND 207")});
+        QCOMPARE(locais(), ordenado);
     }
 
     // The password typed at setup is kept in the desktop's secret store (a GNOME Keyring of the test's own, on a
