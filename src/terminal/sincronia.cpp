@@ -209,7 +209,12 @@ int falha(const falhadav& e)
 
 int falhaarquivo(const falhabanco& e)
 {
-    terminal::errodobanco(e.descricao());
+    // SQLite's own words for SQLITE_FULL. What a sync had written stays written, so the next one goes on from there.
+    if (e.descricao().contains(QLatin1String("database or disk is full")))
+        terminal::errodobanco(QStringLiteral("the disk is full (database or disk is full); the sync stopped, and the "
+                                             "next one finishes it once there is space"));
+    else
+        terminal::errodobanco(e.descricao());
     return terminal::falhou;
 }
 

@@ -321,6 +321,8 @@ class tst_sincronia : public QObject {
         return r;
     }
 
+    static constexpr int cada = 40; // reminders on each side, in the tests of a failing disk
+
     QString comandosenha() const { return QStringLiteral("cat ") + m_pasta->path() + QStringLiteral("/senha"); }
 
     bool configurar(const QString& endereco = QString())
@@ -1014,6 +1016,74 @@ private slots:
                  passo != QLatin1String("sync"));
         QCOMPARE(m_telefone->eventos(), QStringList());
         QCOMPARE(arquivoscomsenha(), QStringList());
+    }
+
+    // The disk fills up during a sync: a library of the test's own in LD_PRELOAD refuses the reminder file's growth
+    // (its journal's too) with ENOSPC from a given write transaction of the sync on, after so many bytes more. The
+    // sync fails saying so, the file stays whole and each side holds each reminder once; the next sync, with space
+    // again, finishes the work and leaves both sides equal.
+    void discocheio_data()
+    {
+        QTest::addColumn<int>("transacoes"); // the sync's write transactions that still find space
+        QTest::addColumn<int>("livre");      // the bytes left from the start of the next one
+        QTest::addColumn<int>("recebidos");  // of the phone's events, how many the failed sync had written here
+        QTest::addColumn<int>("enviados");   // of this computer's reminders, how many had reached the server
+        QTest::newRow("no space at all") << 0 << 0 << 0 << 0;
+        QTest::newRow("full halfway through the server's events") << 0 << 20000 << 0 << 0;
+        QTest::newRow("full at giving the reminders their identities") << 1 << 0 << cada << 0;
+        QTest::newRow("full at recording what was sent") << 2 << 0 << cada << cada;
+        QTest::newRow("full halfway through recording what was sent") << 2 << 6000 << cada << cada;
+        QTest::newRow("full at keeping the sync token") << 3 << 0 << cada << cada;
+    }
+    void discocheio()
+    {
+        QFETCH(int, transacoes);
+        QFETCH(int, livre);
+        QFETCH(int, recebidos);
+        QFETCH(int, enviados);
+        for (int i = 0; i < cada; ++i)
+            QVERIFY(adicionar(QDate(2027, 1, 1).addDays(i).toString(u"dd/MM/yyyy"), QStringLiteral("Here %1").arg(i)));
+        QVERIFY(configurar());
+        for (int i = 0; i < cada; ++i)
+            QVERIFY(m_telefone->gravar(QStringLiteral("phone-%1").arg(i),
+                                       QDate(2027, 6, 1).addDays(i).toString(u"yyyyMMdd"),
+                                       QStringLiteral("There %1").arg(i)));
+
+        QProcessEnvironment a = ambiente();
+        a.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DISCOCHEIO));
+        a.insert(QStringLiteral("QUOPLA_DISCO_ARQUIVO"), arquivo());
+        a.insert(QStringLiteral("QUOPLA_DISCO_TRANSACOES"), QString::number(transacoes));
+        a.insert(QStringLiteral("QUOPLA_DISCO_LIVRE"), QString::number(livre));
+        // A program built with the sanitizers wants their runtime first among the preloaded libraries.
+        a.insert(QStringLiteral("ASAN_OPTIONS"),
+                 a.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        QProcess p;
+        p.setProcessEnvironment(a);
+        p.start(QStringLiteral(QUOPLA_PROGRAMA), {QStringLiteral("--file=") + arquivo(), QStringLiteral("sync")});
+        QVERIFY(p.waitForFinished(120000));
+        const QString erro = QString::fromUtf8(p.readAllStandardError());
+        m_saidas << erro << QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(erro.contains(QStringLiteral("quopla: reminder file %1: the disk is full (database or disk is full); "
+                                              "the sync stopped, and the next one finishes it once there is space")
+                                   .arg(arquivo())),
+                 qPrintable(erro));
+
+        QCOMPARE(noarquivo({QStringLiteral("PRAGMA integrity_check")}), QStringList{QStringLiteral("ok")});
+        const QStringList aqui = locais();
+        QCOMPARE(QSet<QString>(aqui.cbegin(), aqui.cend()).size(), aqui.size());
+        QCOMPARE(aqui.filter(QStringLiteral("|Here ")).size(), cada);
+        QCOMPARE(aqui.filter(QStringLiteral("|There ")).size(), recebidos);
+        const QStringList la = m_telefone->eventos();
+        QCOMPARE(QSet<QString>(la.cbegin(), la.cend()).size(), la.size());
+        QCOMPARE(la.filter(QStringLiteral("|There ")).size(), cada);
+        QCOMPARE(la.filter(QStringLiteral("|Here ")).size(), enviados);
+
+        QCOMPARE(sincronizar(),
+                 QStringLiteral("Synchronized: %1 received, %2 sent").arg(cada - recebidos).arg(cada - enviados));
+        QCOMPARE(locais().size(), 2 * cada);
+        QCOMPARE(m_telefone->eventos(), locais());
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
     }
 
     // quopla sync killed at points through a sync, then a whole sync: both sides hold the same, once each.
