@@ -3,7 +3,8 @@
 // against a floor measured in the same run on the same private Radicale: the same events sent with one PUT each
 // over one kept-alive connection, and read with one calendar-query report, by a minimal client of this file's own.
 // Then a sync with nothing to do, which must be one request. Exit status 1 when a target falls short, unless
-// --relatar.
+// --relatar. The server is Radicale with its per-upload scans of the whole collection made constant (see
+// radicalebench below), so that 10,000 items take minutes rather than hours, for the floor and the sync alike.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,6 +87,50 @@ rodada quopla(const QString& programa, const QString& arquivo, const QStringList
     return r;
 }
 
+// Radicale 3.1's filesystem storage does work in proportion to the collection on every PUT of a new item: it reads
+// every item (has_uid, to refuse a second event of the same UID) and stats every entry of its item cache and sync
+// history (the cleanups after an upload), so a 10,000-item upload is quadratic and took well over an hour. The
+// benchmark's server is Radicale with those three made constant: the UIDs of a collection are kept in memory (read
+// once from the storage, dropped at any removal or move, so every answer stays the same), and the cleanups, which
+// only ever remove entries of removed items, run at removals alone. Floor and sync go through the same server.
+constexpr auto radicalebench = R"(
+import runpy, sys
+from radicale.storage.multifilesystem import Collection, Storage
+
+uids = {}
+
+def has_uid(self, uid):
+    conhecidos = uids.get(self.path)
+    if conhecidos is None:
+        conhecidos = uids[self.path] = {item.uid for item in self.get_all()}
+    return uid in conhecidos
+
+upload = Collection.upload
+def upload_sem_varrer(self, href, item):
+    self._clean_item_cache = self._clean_history = lambda: None
+    try:
+        novo = upload(self, href, item)
+    finally:
+        del self._clean_item_cache, self._clean_history
+    if self.path in uids:
+        uids[self.path].add(novo.uid)
+    return novo
+
+def esquecendo(original):
+    def f(*args, **kwargs):
+        uids.clear()
+        return original(*args, **kwargs)
+    return f
+
+Collection.has_uid = has_uid
+Collection.upload = upload_sem_varrer
+Collection.delete = esquecendo(Collection.delete)
+Storage.move = esquecendo(Storage.move)
+Storage.create_collection = esquecendo(Storage.create_collection)
+sys.argv[0] = "radicale"
+runpy.run_module("radicale", run_name="__main__", alter_sys=True)
+)";
+
 int pedidosnolog(const QString& log)
 {
     QFile f(log);
@@ -127,7 +172,7 @@ int main(int argc, char* argv[])
     radicale.setProcessChannelMode(QProcess::MergedChannels);
     radicale.setStandardOutputFile(log);
     radicale.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("--config"), QString(),
+                   {QStringLiteral("-c"), QLatin1String(radicalebench), QStringLiteral("--config"), QString(),
                     QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(porta),
                     QStringLiteral("--storage-filesystem-folder"), pasta.path() + QStringLiteral("/dados"),
                     QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),

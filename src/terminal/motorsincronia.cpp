@@ -388,8 +388,8 @@ void motorsincronia::aplicar(const QList<remoto>& chegados, const QSet<QString>&
             if (meu.valor != l.valor) {
                 gravarreminder(chave, l);
                 copiaconflito(meu);
+                ++recebidos;
             }
-            ++recebidos;
         } else if (ligado) {
             const estadosincronia::local meu = locais.value(chave);
             const bool mudouaqui = meu.valor != anterior->acordado;

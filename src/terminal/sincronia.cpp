@@ -54,9 +54,12 @@ QString lersenha(const estadosincronia::conta& c, int segundos)
     QObject::connect(&job, &QKeychain::Job::finished, &laco, &QEventLoop::quit);
     job.start();
     laco.exec();
+    if (job.error() == QKeychain::EntryNotFound)
+        throw falhadav(QStringLiteral("the password is not in the desktop's secret store; set up again, or use "
+                                      "--password-command"));
     if (job.error() != QKeychain::NoError)
-        throw falhadav(QStringLiteral("the password is not in the desktop's secret store (%1); set up again, or use "
-                                      "--password-command")
+        throw falhadav(QStringLiteral("cannot reach the desktop's secret store (%1); start the desktop's keyring, or "
+                                      "set up again with --password-command")
                            .arg(job.errorString()));
     return job.textData();
 }
@@ -72,12 +75,13 @@ void guardarsenha(const estadosincronia::conta& c, const QString& senha)
     job.start();
     laco.exec();
     if (job.error() != QKeychain::NoError)
-        throw falhadav(QStringLiteral("cannot keep the password in the desktop's secret store (%1); use "
-                                      "--password-command instead")
+        throw falhadav(QStringLiteral("cannot keep the password in the desktop's secret store (%1); start the "
+                                      "desktop's keyring, or use --password-command")
                            .arg(job.errorString()));
 }
 
-void apagarsenha(const estadosincronia::conta& c)
+// Empty when the password is gone from the store (or was never there), else why it could not be taken out.
+QString apagarsenha(const estadosincronia::conta& c)
 {
     QKeychain::DeletePasswordJob job{QLatin1String(servicochaveiro)};
     job.setAutoDelete(false);
@@ -86,6 +90,7 @@ void apagarsenha(const estadosincronia::conta& c)
     QObject::connect(&job, &QKeychain::Job::finished, &laco, &QEventLoop::quit);
     job.start();
     laco.exec();
+    return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound ? QString() : job.errorString();
 }
 
 // Asks at the terminal, without echo.
@@ -204,7 +209,12 @@ int falha(const falhadav& e)
 
 int falhaarquivo(const falhabanco& e)
 {
-    terminal::errodobanco(e.descricao());
+    // SQLite's own words for SQLITE_FULL. What a sync had written stays written, so the next one goes on from there.
+    if (e.descricao().contains(QLatin1String("database or disk is full")))
+        terminal::errodobanco(QStringLiteral("the disk is full (database or disk is full); the sync stopped, and the "
+                                             "next one finishes it once there is space"));
+    else
+        terminal::errodobanco(e.descricao());
     return terminal::falhou;
 }
 
@@ -382,8 +392,13 @@ int esquecer()
             return terminal::sucesso;
         }
         lembretes::numatransacao([] { estadosincronia::esquecer(); });
-        if (c->comandosenha.isEmpty())
-            apagarsenha(*c);
+        // The account goes even so: a keyring gone for good must not keep it set up for ever.
+        if (const QString falha = c->comandosenha.isEmpty() ? apagarsenha(*c) : QString(); !falha.isEmpty()) {
+            terminal::erro(QStringLiteral("the account was dropped, but its password could not be taken out of the "
+                                          "desktop's secret store (%1): it stays there as %2 of the service %3")
+                               .arg(falha, chavechaveiro(*c), QLatin1String(servicochaveiro)));
+            return terminal::falhou;
+        }
         terminal::escrever(QStringLiteral("the account and its sync state were dropped; the reminders stay"));
         return terminal::sucesso;
     } catch (const falhabanco& e) {

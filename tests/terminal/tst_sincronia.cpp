@@ -2,8 +2,10 @@
 // quopla sync against a real CalDAV server (Radicale) that each test starts on a loopback port with a private
 // storage folder and password file; a second client of the test's own, plain HTTP, plays the phone.
 #include "apoio/ambientenucleo.h"
+#include "chaveiroteste.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -221,6 +223,47 @@ private:
     bool m_pronto = false;
 };
 
+// A server without WebDAV sync: Radicale behind a proxy of the test's own that refuses every sync-collection report
+// the way such servers do, and passes the rest through. It logs each request it is given with its status.
+class semsincronia {
+public:
+    semsincronia(quint16 servidor, const QString& recusa, const QString& pasta)
+        : m_log(pasta + QStringLiteral("/intermediario.log"))
+    {
+        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_processo.start(QLatin1String(python),
+                         {QStringLiteral(INTERMEDIARIO), QString::number(servidor), recusa, m_log});
+        while (m_processo.waitForStarted(10000) && !m_processo.canReadLine())
+            if (!m_processo.waitForReadyRead(10000))
+                return;
+        m_porta = m_processo.readLine().trimmed().split(' ').value(1).toUShort();
+    }
+    ~semsincronia()
+    {
+        m_processo.kill();
+        m_processo.waitForFinished();
+    }
+    bool pronto() const { return m_porta != 0; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_porta); }
+    // The requests given since the last call, as "METHOD [report] status".
+    QStringList pedidos()
+    {
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("no log")};
+        const QStringList todos = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList novos = todos.mid(m_vistos);
+        m_vistos = int(todos.size());
+        return novos;
+    }
+
+private:
+    QString m_log;
+    QProcess m_processo;
+    quint16 m_porta = 0;
+    int m_vistos = 0;
+};
+
 } // namespace
 
 class tst_sincronia : public QObject {
@@ -229,7 +272,8 @@ class tst_sincronia : public QObject {
     std::unique_ptr<QTemporaryDir> m_pasta;
     std::unique_ptr<servidor> m_servidor;
     std::unique_ptr<telefone> m_telefone;
-    QStringList m_saidas; // everything the program printed, to look for the password in
+    std::unique_ptr<chaveiroteste> m_chaveiro; // the session bus the program is given, and its secret store
+    QStringList m_saidas;                      // everything the program printed, to look for the password in
 
     QString arquivo() const { return m_pasta->path() + QStringLiteral("/lembretes.mdb"); }
     QString calendario() const { return m_servidor->base() + QStringLiteral("ana/casa/"); }
@@ -237,8 +281,14 @@ class tst_sincronia : public QObject {
     QProcessEnvironment ambiente() const
     {
         QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+        // The desktop named decides which secret store QtKeychain asks; none here, so the Secret Service.
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
+                              "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION"})
             a.remove(QLatin1String(v));
+        if (m_chaveiro)
+            a.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_chaveiro->endereco());
+        // Where D-Bus looks for the session bus when no address is given: the machine's must never be found.
+        a.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_pasta->path() + QStringLiteral("/run"));
         a.insert(QStringLiteral("HOME"), m_pasta->path());
         a.insert(QStringLiteral("XDG_CONFIG_HOME"), m_pasta->path() + QStringLiteral("/config"));
         a.insert(QStringLiteral("XDG_DATA_HOME"), m_pasta->path() + QStringLiteral("/data"));
@@ -247,7 +297,7 @@ class tst_sincronia : public QObject {
         return a;
     }
 
-    resultado rodar(QStringList argumentos)
+    resultado rodar(QStringList argumentos, const QByteArray& entrada = QByteArray())
     {
         argumentos.prepend(QStringLiteral("--file=") + arquivo());
         QProcess p;
@@ -257,6 +307,7 @@ class tst_sincronia : public QObject {
         resultado r;
         if (!p.waitForStarted(10000))
             return r;
+        p.write(entrada);
         p.closeWriteChannel();
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -270,16 +321,49 @@ class tst_sincronia : public QObject {
         return r;
     }
 
+    static constexpr int cada = 40; // reminders on each side, in the tests of a failing disk
+
     QString comandosenha() const { return QStringLiteral("cat ") + m_pasta->path() + QStringLiteral("/senha"); }
 
-    bool configurar()
+    bool configurar(const QString& endereco = QString())
     {
-        const resultado r =
-            rodar({QStringLiteral("sync"), QStringLiteral("setup"), m_servidor->base(), QStringLiteral("--user"),
-                   QLatin1String(usuario), QStringLiteral("--password-command"), comandosenha()});
+        const resultado r = rodar({QStringLiteral("sync"), QStringLiteral("setup"),
+                                   endereco.isEmpty() ? m_servidor->base() : endereco, QStringLiteral("--user"),
+                                   QLatin1String(usuario), QStringLiteral("--password-command"), comandosenha()});
         if (r.codigo != 0)
             qWarning() << r.saida << r.erro;
         return r.codigo == 0;
+    }
+
+    // Setup with the password typed, as a user at the terminal does: it goes to the desktop's secret store.
+    QStringList configuracaodigitada() const
+    {
+        return {QStringLiteral("sync"), QStringLiteral("setup"), m_servidor->base(), QStringLiteral("--user"),
+                QLatin1String(usuario)};
+    }
+
+    // A private session bus for the program, and on it, when asked, a secret store.
+    bool iniciarchaveiro(bool servico)
+    {
+        m_chaveiro = std::make_unique<chaveiroteste>();
+        return m_chaveiro->iniciarbarramento() && (!servico || m_chaveiro->iniciarservico(ambiente()));
+    }
+
+    // The files of the test's folder that hold the password, but the two the test wrote it in itself (the
+    // password command's and the server's users).
+    QStringList arquivoscomsenha() const
+    {
+        QStringList achados;
+        QDirIterator i(m_pasta->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (i.hasNext()) {
+            const QString caminho = i.next();
+            if (i.fileName() == QLatin1String("senha") || i.fileName() == QLatin1String("usuarios"))
+                continue;
+            QFile f(caminho);
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(senha))
+                achados.append(caminho.mid(m_pasta->path().size() + 1));
+        }
+        return achados;
     }
 
     // One sync; its summary line.
@@ -373,6 +457,9 @@ private slots:
     {
         m_pasta = std::make_unique<QTemporaryDir>();
         QVERIFY(m_pasta->isValid());
+        QVERIFY(QDir(m_pasta->path()).mkdir(QStringLiteral("run")));
+        QVERIFY(QFile::setPermissions(m_pasta->path() + QStringLiteral("/run"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QFile s(m_pasta->path() + QStringLiteral("/senha"));
         QVERIFY(s.open(QIODevice::WriteOnly));
         s.write(QByteArray(senha) + '\n');
@@ -388,6 +475,7 @@ private slots:
     {
         for (const QString& s : std::as_const(m_saidas))
             QVERIFY2(!s.contains(QLatin1String(senha)), "the password was printed");
+        m_chaveiro.reset();
         m_telefone.reset();
         m_servidor.reset();
         m_pasta.reset();
@@ -767,6 +855,235 @@ private slots:
         QVERIFY(!r.erro.contains(QLatin1String("not-the-password")));
         // Nothing was set up.
         QVERIFY(rodar({QStringLiteral("sync"), QStringLiteral("status")}).saida.contains(QLatin1String("no account")));
+    }
+
+    // A server without WebDAV sync: the first sync after the first asks for it once and is refused; from then on
+    // each sync lists the ETags with one PROPFIND and reads what changed with calendar-multiget. Changes on both
+    // sides arrive, once each, and a sync with nothing to do is that PROPFIND alone.
+    void semrelatoriosincronia_data()
+    {
+        QTest::addColumn<QString>("recusa");
+        QTest::addColumn<int>("status");
+        QTest::newRow("403 valid-sync-token") << "valid-sync-token" << 403;
+        QTest::newRow("403 supported-report") << "supported-report" << 403;
+        QTest::newRow("501") << "not-implemented" << 501;
+    }
+    void semrelatoriosincronia()
+    {
+        QFETCH(QString, recusa);
+        QFETCH(int, status);
+        semsincronia servidor(m_servidor->porta(), recusa, m_pasta->path());
+        QVERIFY(servidor.pronto());
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        QVERIFY(adicionar(QStringLiteral("2027-03-05"), QStringLiteral("Taxes")));
+        QVERIFY(configurar(servidor.base()));
+        servidor.pedidos();
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 2 sent"));
+        QCOMPARE(servidor.pedidos(), (QStringList{QStringLiteral("REPORT calendar-query 207"),
+                                                  QStringLiteral("PUT 201"), QStringLiteral("PUT 201")}));
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(servidor.pedidos(), (QStringList{QStringLiteral("REPORT sync-collection %1").arg(status),
+                                                  QStringLiteral("PROPFIND 207")}));
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(servidor.pedidos(), QStringList{QStringLiteral("PROPFIND 207")});
+
+        // The phone adds, changes and removes.
+        QVERIFY(m_telefone->gravar(QStringLiteral("phone-1"), QStringLiteral("20270410"), QStringLiteral("Concert")));
+        const QString dentista = nomede(QStringLiteral("Dentist"));
+        QCOMPARE(m_telefone->trocar(dentista, telefone::evento(QUrl::fromPercentEncoding(dentista.chopped(4).toUtf8()),
+                                                               QStringLiteral(";VALUE=DATE:20270202"),
+                                                               QStringLiteral("Dentist moved"))),
+                 2);
+        QCOMPARE(m_telefone->pedir("DELETE", nomede(QStringLiteral("Taxes"))), 200);
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 3 received, 0 sent"));
+        QCOMPARE(servidor.pedidos(),
+                 (QStringList{QStringLiteral("PROPFIND 207"), QStringLiteral("REPORT calendar-multiget 207")}));
+        QCOMPARE(locais(), (QStringList{QStringLiteral("20270202|Dentist moved"), QStringLiteral("20270410|Concert")}));
+
+        // Both sides at once: here a change, a removal and a new one; there a new one and a change.
+        QVERIFY(rodar({QStringLiteral("edit"), QString::number(chavede(QStringLiteral("Concert"))),
+                       QStringLiteral("--heading"), QStringLiteral("Concert (seats 4, 5)")})
+                    .codigo == 0);
+        QVERIFY(rodar({QStringLiteral("remove"), QString::number(chavede(QStringLiteral("Dentist moved")))}).codigo ==
+                0);
+        QVERIFY(adicionar(QStringLiteral("24/12/2027"), QStringLiteral("Christmas Eve")));
+        QVERIFY(m_telefone->gravar(QStringLiteral("phone-2"), QStringLiteral("20270801"), QStringLiteral("Holiday")));
+        QVERIFY(m_telefone->gravar(QStringLiteral("phone-1"), QStringLiteral("20270411"), QStringLiteral("Concert")));
+        const resultado r = rodar({QStringLiteral("sync")});
+        QCOMPARE(r.codigo, 0);
+        // The concert changed on both sides: the phone's date wins, and this computer's heading is kept beside it.
+        QVERIFY2(r.saida.startsWith(QLatin1String("Synchronized: 2 received, 3 sent")), qPrintable(r.saida));
+        const QStringList esperado{QStringLiteral("20270411|Concert"),
+                                   QStringLiteral("20270410|Concert (seats 4, 5) (conflict)"),
+                                   QStringLiteral("20270801|Holiday"), QStringLiteral("20271224|Christmas Eve")};
+        QStringList ordenado = esperado;
+        ordenado.sort();
+        QCOMPARE(locais(), ordenado);
+        QStringList la = m_telefone->eventos();
+        la.replaceInStrings(QStringLiteral("\\,"), QStringLiteral(","));
+        QCOMPARE(la, ordenado);
+        servidor.pedidos();
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
+        QCOMPARE(servidor.pedidos(), QStringList{QStringLiteral("PROPFIND 207")});
+        QCOMPARE(locais(), ordenado);
+    }
+
+    // The password typed at setup is kept in the desktop's secret store (a GNOME Keyring of the test's own, on a
+    // private bus), each sync reads it there, and forget takes it out; no file of the program's holds it.
+    void chaveiro()
+    {
+        QVERIFY(iniciarchaveiro(true));
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        const resultado r = rodar(configuracaodigitada(), QByteArray(senha) + '\n');
+        QCOMPARE(r.codigo, 0);
+        const QStringList guardados = m_chaveiro->segredos();
+        QCOMPARE(guardados.size(), 1);
+        QVERIFY2(guardados.first().contains(QLatin1String("ana@127.0.0.1")), qPrintable(guardados.first()));
+        QVERIFY2(guardados.first().endsWith(QStringLiteral(": ") + QLatin1String(senha)),
+                 qPrintable(guardados.first()));
+        QVERIFY(rodar({QStringLiteral("sync"), QStringLiteral("status")})
+                    .saida.contains(QLatin1String("password: in the desktop's secret store")));
+
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 1 sent"));
+        QVERIFY(m_telefone->gravar(QStringLiteral("phone-1"), QStringLiteral("20270410"), QStringLiteral("Concert")));
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 1 received, 0 sent"));
+        QCOMPARE(m_telefone->eventos(), locais());
+        QCOMPARE(arquivoscomsenha(), QStringList());
+
+        const resultado esquecido = rodar({QStringLiteral("sync"), QStringLiteral("forget")});
+        QCOMPARE(esquecido.codigo, 0);
+        QCOMPARE(m_chaveiro->segredos(), QStringList());
+        QCOMPARE(arquivoscomsenha(), QStringList());
+    }
+
+    // Where the secret store cannot be reached, or no longer holds the password, the command says so and fails;
+    // a setup then sets up nothing, and a sync sends nothing.
+    void semchaveiro_data()
+    {
+        QTest::addColumn<QString>("passo");    // the command that meets the store: setup, sync or forget
+        QTest::addColumn<QString>("chaveiro"); // the store then: no service, no bus, stopped, emptied
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("setup, no Secret Service on the bus")
+            << "setup"
+            << "no service" << 1
+            << "cannot keep the password in the desktop's secret store (The name org.freedesktop.secrets was not "
+               "provided by any .service files); start the desktop's keyring, or use --password-command";
+        QTest::newRow("setup, no session bus")
+            << "setup"
+            << "no bus" << 1 << "cannot keep the password in the desktop's secret store (";
+        QTest::newRow("sync, the keyring stopped since")
+            << "sync"
+            << "stopped" << 1
+            << "cannot reach the desktop's secret store (The name org.freedesktop.secrets was not provided by any "
+               ".service files); start the desktop's keyring, or set up again with --password-command";
+        QTest::newRow("sync, the password taken out of it")
+            << "sync"
+            << "emptied" << 1
+            << "the password is not in the desktop's secret store; set up again, or use --password-command";
+        QTest::newRow("forget, the keyring stopped since")
+            << "forget"
+            << "stopped" << 1
+            << "the account was dropped, but its password could not be taken out of the desktop's secret store";
+    }
+    void semchaveiro()
+    {
+        QFETCH(QString, passo);
+        QFETCH(QString, chaveiro);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        QVERIFY(adicionar(QStringLiteral("01/02/2027"), QStringLiteral("Dentist")));
+        const QByteArray digitada = QByteArray(senha) + '\n';
+        if (passo != QLatin1String("setup")) {
+            QVERIFY(iniciarchaveiro(true));
+            QCOMPARE(rodar(configuracaodigitada(), digitada).codigo, 0);
+            if (chaveiro == QLatin1String("stopped"))
+                m_chaveiro->pararservico();
+            else
+                QVERIFY(m_chaveiro->apagartudo());
+        } else if (chaveiro == QLatin1String("no service")) {
+            QVERIFY(iniciarchaveiro(false));
+        }
+        QStringList argumentos{QStringLiteral("sync")};
+        if (passo == QLatin1String("setup"))
+            argumentos = configuracaodigitada();
+        else if (passo == QLatin1String("forget"))
+            argumentos.append(passo);
+        const resultado r = rodar(argumentos, digitada);
+        QCOMPARE(r.codigo, codigo);
+        QVERIFY2(r.erro.contains(mensagem), qPrintable(r.erro));
+        QCOMPARE(rodar({QStringLiteral("sync"), QStringLiteral("status")}).saida.contains(QLatin1String("no account")),
+                 passo != QLatin1String("sync"));
+        QCOMPARE(m_telefone->eventos(), QStringList());
+        QCOMPARE(arquivoscomsenha(), QStringList());
+    }
+
+    // The disk fills up during a sync: a library of the test's own in LD_PRELOAD refuses the reminder file's growth
+    // (its journal's too) with ENOSPC from a given write transaction of the sync on, after so many bytes more. The
+    // sync fails saying so, the file stays whole and each side holds each reminder once; the next sync, with space
+    // again, finishes the work and leaves both sides equal.
+    void discocheio_data()
+    {
+        QTest::addColumn<int>("transacoes"); // the sync's write transactions that still find space
+        QTest::addColumn<int>("livre");      // the bytes left from the start of the next one
+        QTest::addColumn<int>("recebidos");  // of the phone's events, how many the failed sync had written here
+        QTest::addColumn<int>("enviados");   // of this computer's reminders, how many had reached the server
+        QTest::newRow("no space at all") << 0 << 0 << 0 << 0;
+        QTest::newRow("full halfway through the server's events") << 0 << 20000 << 0 << 0;
+        QTest::newRow("full at giving the reminders their identities") << 1 << 0 << cada << 0;
+        QTest::newRow("full at recording what was sent") << 2 << 0 << cada << cada;
+        QTest::newRow("full halfway through recording what was sent") << 2 << 6000 << cada << cada;
+        QTest::newRow("full at keeping the sync token") << 3 << 0 << cada << cada;
+    }
+    void discocheio()
+    {
+        QFETCH(int, transacoes);
+        QFETCH(int, livre);
+        QFETCH(int, recebidos);
+        QFETCH(int, enviados);
+        for (int i = 0; i < cada; ++i)
+            QVERIFY(adicionar(QDate(2027, 1, 1).addDays(i).toString(u"dd/MM/yyyy"), QStringLiteral("Here %1").arg(i)));
+        QVERIFY(configurar());
+        for (int i = 0; i < cada; ++i)
+            QVERIFY(m_telefone->gravar(QStringLiteral("phone-%1").arg(i),
+                                       QDate(2027, 6, 1).addDays(i).toString(u"yyyyMMdd"),
+                                       QStringLiteral("There %1").arg(i)));
+
+        QProcessEnvironment a = ambiente();
+        a.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DISCOCHEIO));
+        a.insert(QStringLiteral("QUOPLA_DISCO_ARQUIVO"), arquivo());
+        a.insert(QStringLiteral("QUOPLA_DISCO_TRANSACOES"), QString::number(transacoes));
+        a.insert(QStringLiteral("QUOPLA_DISCO_LIVRE"), QString::number(livre));
+        // A program built with the sanitizers wants their runtime first among the preloaded libraries.
+        a.insert(QStringLiteral("ASAN_OPTIONS"),
+                 a.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        QProcess p;
+        p.setProcessEnvironment(a);
+        p.start(QStringLiteral(QUOPLA_PROGRAMA), {QStringLiteral("--file=") + arquivo(), QStringLiteral("sync")});
+        QVERIFY(p.waitForFinished(120000));
+        const QString erro = QString::fromUtf8(p.readAllStandardError());
+        m_saidas << erro << QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(erro.contains(QStringLiteral("quopla: reminder file %1: the disk is full (database or disk is full); "
+                                              "the sync stopped, and the next one finishes it once there is space")
+                                   .arg(arquivo())),
+                 qPrintable(erro));
+
+        QCOMPARE(noarquivo({QStringLiteral("PRAGMA integrity_check")}), QStringList{QStringLiteral("ok")});
+        const QStringList aqui = locais();
+        QCOMPARE(QSet<QString>(aqui.cbegin(), aqui.cend()).size(), aqui.size());
+        QCOMPARE(aqui.filter(QStringLiteral("|Here ")).size(), cada);
+        QCOMPARE(aqui.filter(QStringLiteral("|There ")).size(), recebidos);
+        const QStringList la = m_telefone->eventos();
+        QCOMPARE(QSet<QString>(la.cbegin(), la.cend()).size(), la.size());
+        QCOMPARE(la.filter(QStringLiteral("|There ")).size(), cada);
+        QCOMPARE(la.filter(QStringLiteral("|Here ")).size(), enviados);
+
+        QCOMPARE(sincronizar(),
+                 QStringLiteral("Synchronized: %1 received, %2 sent").arg(cada - recebidos).arg(cada - enviados));
+        QCOMPARE(locais().size(), 2 * cada);
+        QCOMPARE(m_telefone->eventos(), locais());
+        QCOMPARE(sincronizar(), QStringLiteral("Synchronized: 0 received, 0 sent"));
     }
 
     // quopla sync killed at points through a sync, then a whole sync: both sides hold the same, once each.
