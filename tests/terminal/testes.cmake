@@ -30,10 +30,10 @@ add_library(discocheio MODULE ${CMAKE_CURRENT_LIST_DIR}/discocheio.cpp)
 # The password's secret store is a GNOME Keyring the test starts on a private session bus; a server without WebDAV
 # sync is Radicale behind the test's own proxy.
 quopla_teste(tst_sincronia tst_sincronia.cpp chaveiroteste.cpp chaveiroteste.h barramentoteste.cpp barramentoteste.h
-    CORE PROGRAM LIBRARIES Qt6::Network Qt6::DBus FUNCTION_TIMEOUT 240000 SECONDS 20)
-target_compile_definitions(tst_sincronia PRIVATE SERVIDORNOTIFICACOES="$<TARGET_FILE:servidornotificacoes>"
-    INTERMEDIARIO="${CMAKE_CURRENT_LIST_DIR}/intermediario.py" DISCOCHEIO="$<TARGET_FILE:discocheio>")
-add_dependencies(tst_sincronia discocheio)
+    CORE PROGRAM LIBRARIES Qt6::Network Qt6::DBus FUNCTION_TIMEOUT 240000 SECONDS 20 ENVIRONMENT
+    SERVIDORNOTIFICACOES=$<TARGET_FILE:servidornotificacoes> INTERMEDIARIO=${CMAKE_CURRENT_LIST_DIR}/intermediario.py
+    DISCOCHEIO=$<TARGET_FILE:discocheio>)
+add_dependencies(tst_sincronia discocheio servidornotificacoes)
 # Qt Network changes the definitions the shared compiled header was made with.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/tst_sincronia.cpp ${CMAKE_CURRENT_LIST_DIR}/chaveiroteste.cpp
     ${CMAKE_CURRENT_LIST_DIR}/barramentoteste.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)

@@ -232,7 +232,7 @@ public:
     {
         m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_processo.start(QLatin1String(python),
-                         {QStringLiteral(INTERMEDIARIO), QString::number(servidor), recusa, m_log});
+                         {apoioteste::caminho("INTERMEDIARIO"), QString::number(servidor), recusa, m_log});
         while (m_processo.waitForStarted(10000) && !m_processo.canReadLine())
             if (!m_processo.waitForReadyRead(10000))
                 return;
@@ -1050,7 +1050,7 @@ private slots:
                                        QStringLiteral("There %1").arg(i)));
 
         QProcessEnvironment a = ambiente();
-        a.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DISCOCHEIO));
+        a.insert(QStringLiteral("LD_PRELOAD"), apoioteste::caminho("DISCOCHEIO"));
         a.insert(QStringLiteral("QUOPLA_DISCO_ARQUIVO"), arquivo());
         a.insert(QStringLiteral("QUOPLA_DISCO_TRANSACOES"), QString::number(transacoes));
         a.insert(QStringLiteral("QUOPLA_DISCO_LIVRE"), QString::number(livre));
