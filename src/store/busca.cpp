@@ -2,6 +2,7 @@
 #include "store/busca.h"
 
 #include "store/datas.h"
+#include "store/dobra.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -93,34 +96,61 @@ void funcaosemacentos(sqlite3_context* contexto, int, sqlite3_value** argumentos
         sqlite3_result_null(contexto);
         return;
     }
+    thread_local std::string dobrado;
+    dobrado.clear();
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argumentos[0]));
+    if (dobra::utf8(t, sqlite3_value_bytes(argumentos[0]), true, dobrado)) {
+        sqlite3_result_text(contexto, dobrado.data(), int(dobrado.size()), SQLITE_TRANSIENT);
+        return;
+    }
     const QByteArray r = busca::semacentos(textode(argumentos[0])).toUtf8();
     sqlite3_result_text(contexto, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+// The text a search looks for, already folded, as each of the two folds compares it.
+struct agulha {
+    QString texto;
+    std::string utf8;
+    bool rapida = false; // the fold of the rows' bytes may be compared with utf8
+};
+
+// Whether a heading or description (NULL: no) holds the folded text.
+bool contem(sqlite3_value* v, const agulha& a, bool sem)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return false;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (a.rapida) {
+        thread_local std::string dobrado;
+        dobrado.clear();
+        if (dobra::utf8(t, n, sem, dobrado))
+            return std::string_view(dobrado).find(a.utf8) != std::string_view::npos;
+    }
+    const QString texto = t ? QString::fromUtf8(t, n) : QString();
+    return (sem ? busca::semacentos(texto) : busca::dobrado(texto)).contains(a.texto);
 }
 
 // quopla_contem(heading, description, text already folded, whether accents are dropped)
 void funcaocontem(sqlite3_context* contexto, int, sqlite3_value** argumentos)
 {
-    auto* agulha = static_cast<QString*>(sqlite3_get_auxdata(contexto, 2));
-    if (!agulha) {
-        agulha = new QString(textode(argumentos[2]));
-        sqlite3_set_auxdata(contexto, 2, agulha, [](void* p) { delete static_cast<QString*>(p); });
-        agulha = static_cast<QString*>(sqlite3_get_auxdata(contexto, 2));
-        if (!agulha) {
+    auto* a = static_cast<agulha*>(sqlite3_get_auxdata(contexto, 2));
+    if (!a) {
+        a = new agulha;
+        a->texto = textode(argumentos[2]);
+        const QByteArray u = a->texto.toUtf8();
+        a->utf8.assign(u.constData(), size_t(u.size()));
+        // A text with a lone surrogate is compared as the full routine compares it, unit by unit.
+        a->rapida = QString::fromUtf8(u) == a->texto;
+        sqlite3_set_auxdata(contexto, 2, a, [](void* p) { delete static_cast<agulha*>(p); });
+        a = static_cast<agulha*>(sqlite3_get_auxdata(contexto, 2));
+        if (!a) {
             sqlite3_result_error_nomem(contexto);
             return;
         }
     }
     const bool sem = sqlite3_value_int(argumentos[3]) != 0;
-    for (int i = 0; i < 2; ++i) {
-        if (sqlite3_value_type(argumentos[i]) == SQLITE_NULL)
-            continue;
-        const QString t = textode(argumentos[i]);
-        if ((sem ? busca::semacentos(t) : busca::dobrado(t)).contains(*agulha)) {
-            sqlite3_result_int(contexto, 1);
-            return;
-        }
-    }
-    sqlite3_result_int(contexto, 0);
+    sqlite3_result_int(contexto, contem(argumentos[0], *a, sem) || contem(argumentos[1], *a, sem) ? 1 : 0);
 }
 
 bool executar(QSqlDatabase& banco, const char* sql)
@@ -212,20 +242,124 @@ bool pendentes(QSqlDatabase& banco, bool& ha)
     return true;
 }
 
-// Every trigram of a text of three characters or more, each once, as strings of the index's query language.
-QString consultaindice(const QString& texto)
+// Every trigram of a text of three characters or more, each once, in the text's order.
+QStringList trigramas(const QString& texto)
 {
     const QList<uint> u = texto.toUcs4();
-    QSet<QString> vistos;
-    QStringList termos;
+    QStringList r;
     for (qsizetype i = 0; i + 3 <= u.size(); ++i) {
-        QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()) + i, 3);
-        if (vistos.contains(t))
-            continue;
-        vistos.insert(t);
-        termos << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()) + i, 3);
+        if (!r.contains(t))
+            r.append(t);
     }
-    return termos.join(QStringLiteral(" AND "));
+    return r;
+}
+
+// The trigrams as the index's query language asks for rows holding all of them.
+QString consultade(const QStringList& termos)
+{
+    QStringList r;
+    for (QString t : termos)
+        r << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return r.join(QStringLiteral(" AND "));
+}
+
+// How many rows of a few runs of keys spread over the table the index proposes for a query: a sample, read in well
+// under a millisecond a trigram whatever its rows, since the index seeks to each run.
+class amostra {
+public:
+    explicit amostra(sqlite3* h)
+    {
+        sqlite3_stmt* limites = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT (SELECT min(rowid) FROM lembrete), (SELECT max(rowid) FROM lembrete)", -1,
+                               &limites, nullptr) != SQLITE_OK ||
+            sqlite3_step(limites) != SQLITE_ROW || sqlite3_column_type(limites, 0) == SQLITE_NULL) {
+            sqlite3_finalize(limites);
+            return;
+        }
+        const qint64 menor = sqlite3_column_int64(limites, 0);
+        const qint64 maior = sqlite3_column_int64(limites, 1);
+        sqlite3_finalize(limites);
+        if (sqlite3_prepare_v2(h,
+                               "SELECT count(*) FROM lembrete_busca WHERE lembrete_busca MATCH ?1 AND rowid "
+                               "BETWEEN ?2 AND ?3",
+                               -1, &m_contar, nullptr) != SQLITE_OK)
+            return;
+        // A small table is counted whole; a large one in runs at a sixth, half and five sixths of its keys.
+        constexpr qint64 largura = 2048;
+        if (maior - menor < 3 * largura) {
+            m_janelas.append({menor, maior});
+        } else {
+            for (int i : {1, 3, 5}) {
+                const qint64 inicio = menor + (maior - menor) / 6 * i;
+                m_janelas.append({inicio, inicio + largura - 1});
+            }
+        }
+    }
+    ~amostra() { sqlite3_finalize(m_contar); }
+    amostra(const amostra&) = delete;
+    amostra& operator=(const amostra&) = delete;
+
+    bool pronta() const { return m_contar && !m_janelas.isEmpty(); }
+
+    // The rows holding every trigram, in the sample; -1 when the index did not answer.
+    qint64 contar(const QStringList& termos)
+    {
+        const QByteArray consulta = consultade(termos).toUtf8();
+        qint64 total = 0;
+        for (const auto& [inicio, fim] : std::as_const(m_janelas)) {
+            sqlite3_reset(m_contar);
+            sqlite3_bind_text(m_contar, 1, consulta.constData(), int(consulta.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(m_contar, 2, inicio);
+            sqlite3_bind_int64(m_contar, 3, fim);
+            if (sqlite3_step(m_contar) != SQLITE_ROW)
+                return -1;
+            total += sqlite3_column_int64(m_contar, 0);
+        }
+        return total;
+    }
+
+private:
+    sqlite3_stmt* m_contar = nullptr;
+    QList<QPair<qint64, qint64>> m_janelas;
+};
+
+// What the index is asked for a text of three characters or more. Reading a trigram's rows from the index is cheap,
+// checking a proposed row against the table dear (it is read and folded), and a text's trigrams are far from equally
+// rare: in a book of a few words, each of a phrase's trigrams is in half the rows but the one across two words is in
+// a hundredth. So the index is asked for the rarest trigram, then for each next rarest only while the rows it would
+// rule out, by the sample, cost more to check than its own cost to read; every trigram when there is no sample.
+QString consultaindice(sqlite3* h, const QString& texto)
+{
+    const QStringList todos = trigramas(texto);
+    amostra a(h);
+    if (todos.size() < 2 || !a.pronta())
+        return consultade(todos);
+    QList<QPair<qint64, QString>> contados;
+    for (const QString& t : todos) {
+        const qint64 n = a.contar({t});
+        if (n < 0)
+            return consultade(todos);
+        contados.append({n, t});
+    }
+    std::stable_sort(contados.begin(), contados.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // How many of a trigram's rows the index reads in the time one proposed row is checked.
+    constexpr qint64 conferir = 40;
+    QStringList escolhidos{contados[0].second};
+    qint64 propostos = contados[0].first;
+    for (qsizetype i = 1; i < contados.size() && propostos > 0; ++i) {
+        const auto& [linhas, t] = contados[i];
+        if (propostos * conferir <= linhas)
+            break;
+        const qint64 depois = a.contar(escolhidos + QStringList{t});
+        if (depois < 0)
+            return consultade(todos);
+        if ((propostos - depois) * conferir > linhas) {
+            escolhidos.append(t);
+            propostos = depois;
+        }
+    }
+    return consultade(escolhidos);
 }
 
 QString descricaoerro(const QSqlError& e)
@@ -412,11 +546,12 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
         // The index proposes the rows holding every trigram of the text without accents, wherever they stand; the
         // table's own texts settle which hold the text itself. Fewer than three characters have no trigram and are
         // looked for by reading every row, below.
-        erro = preencher(banco,
-                         QStringLiteral("SELECT l.rowid FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM "
-                                        "lembrete_busca b WHERE lembrete_busca MATCH ?) AND "
-                                        "quopla_contem(l.titulo, l.descricao, ?, ?)"),
-                         {consultaindice(semacento), comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
+        erro = preencher(
+            banco,
+            QStringLiteral("SELECT l.rowid FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM "
+                           "lembrete_busca b WHERE lembrete_busca MATCH ?) AND "
+                           "quopla_contem(l.titulo, l.descricao, ?, ?)"),
+            {consultaindice(alca(banco), semacento), comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
         if (!erro.isEmpty()) {
             // An index that cannot be read is never the reason a search fails: the table answers alone, and the
             // index is built anew at the next open that can write.
@@ -509,7 +644,7 @@ resultado buscar(const QString& nome, const QString& texto, const QDate& primeir
                 erro = ler(QStringLiteral("SELECT rowid FROM lembrete WHERE rowid IN (SELECT rowid FROM lembrete_busca "
                                           "WHERE lembrete_busca MATCH ?) AND quopla_contem(titulo, descricao, ?, ?)") +
                                dia + QStringLiteral(" ORDER BY rowid"),
-                           QVariantList{consultaindice(semacento)} + agulha + dias, r.chaves);
+                           QVariantList{consultaindice(h, semacento)} + agulha + dias, r.chaves);
                 if (!erro.isEmpty() && !cancelado) {
                     r.indicefalhou = true;
                     r.chaves.clear();
