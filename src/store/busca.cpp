@@ -6,6 +6,7 @@
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDriver>
@@ -405,10 +406,214 @@ bool registrar(sqlite3* h)
                                       nullptr) == SQLITE_OK;
 }
 
-int seguir(void* cancelado)
+qsizetype primeiraparte = 100;
+qsizetype partesseguintes = 20000;
+
+// Whether bytes are text a list takes as they are: well-formed UTF-8 without U+FFFE or U+FFFF, which the engine's
+// own conversion (what the listings show a text by, otherwise) mends.
+bool textosimples(const unsigned char* p, qsizetype n)
 {
-    return static_cast<const std::atomic<bool>*>(cancelado)->load(std::memory_order_relaxed) ? 1 : 0;
+    const unsigned char* const fim = p + n;
+    while (p < fim) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int resto = 0;
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            resto = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            resto = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            resto = 3;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (fim - p <= resto)
+            return false;
+        for (int i = 1; i <= resto; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if ((resto == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)) ||
+            (resto == 3 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        p += resto + 1;
+    }
+    return true;
 }
+
+// One search of buscaremetapas on its own connection: the rows found gathered into parts, each handed on when full
+// or due. The engine calls back every thousand steps even while no row comes, which stops a cancelled search and
+// hands on an empty first part when none was due yet, so that a list never shows a previous text's rows for long.
+class procura {
+public:
+    procura(sqlite3* h, const std::atomic<bool>& cancelado, const std::function<void(busca::parte&&)>& entrega)
+        : m_h(h), m_cancelado(cancelado), m_entrega(entrega)
+    {
+        m_desde.start();
+        sqlite3_progress_handler(h, 1000, &procura::acompanhar, this);
+    }
+
+    busca::resultado executar(const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comindice)
+    {
+        busca::resultado r;
+        const bool comacento = busca::temacento(texto);
+        const QString semacento = busca::semacentos(texto);
+        m_agulha = (comacento ? busca::dobrado(texto) : semacento).toUtf8();
+        m_sem = comacento ? 0 : 1;
+        if (primeiro.isValid()) {
+            m_primeiro = datas::textoarmazenado(primeiro).toUtf8();
+            m_ultimo = datas::textoarmazenado(ultimo).toUtf8();
+        }
+        const QString dias = primeiro.isValid() ? QStringLiteral(" AND l.data BETWEEN ?1 AND ?2") : QString();
+        const QString conferir = QStringLiteral(" AND quopla_contem(l.titulo, l.descricao, ?4, ?5)");
+        QString erro;
+        const bool indice = comindice && pontos(semacento) >= 3;
+        if (indice) {
+            // The index gives its rows in key order, as the listings show them: the first are shown before the
+            // index has read its last.
+            m_consulta = consultaindice(m_h, semacento).toUtf8();
+            erro = ler(QStringLiteral("SELECT l.rowid, l.data, l.titulo FROM lembrete_busca b CROSS JOIN lembrete l "
+                                      "ON l.rowid = b.rowid WHERE b.lembrete_busca MATCH ?3") +
+                       dias + conferir + QStringLiteral(" ORDER BY b.rowid"));
+            if (!erro.isEmpty() && !m_cancelado) {
+                r.indicefalhou = true;
+                m_atual = busca::parte();
+                m_recomeco = m_entregues > 0;
+            }
+        }
+        if (!indice || r.indicefalhou)
+            erro = ler(QStringLiteral("SELECT l.rowid, l.data, l.titulo FROM lembrete l WHERE 1") + dias + conferir +
+                       QStringLiteral(" ORDER BY l.rowid"));
+        // Every reminder of the file is counted by the index's own triggers, which a count of a million rows would
+        // take longer than the search.
+        if (erro.isEmpty() && comindice && !r.indicefalhou && !primeiro.isValid() &&
+            !contar(QStringLiteral("SELECT linhas FROM lembrete_busca_estado"), r.total).isEmpty())
+            comindice = false;
+        if (erro.isEmpty() && (!comindice || r.indicefalhou || primeiro.isValid()))
+            erro = contar(QStringLiteral("SELECT count(*) FROM lembrete l WHERE 1") + dias, r.total);
+        r.cancelada = m_cancelado;
+        if (!r.cancelada)
+            r.erro = erro;
+        return r;
+    }
+
+private:
+    static int acompanhar(void* p)
+    {
+        auto* eu = static_cast<procura*>(p);
+        if (eu->m_cancelado.load(std::memory_order_relaxed))
+            return 1;
+        if (eu->m_entregues == 0 && eu->m_atual.linhas() == 0 && !eu->m_primeiradada && eu->m_desde.elapsed() >= 50)
+            eu->entregar();
+        return 0;
+    }
+
+    void entregar()
+    {
+        m_primeiradada = true;
+        m_atual.recomeco = m_recomeco;
+        m_recomeco = false;
+        m_entregues += m_atual.linhas();
+        m_entrega(std::move(m_atual));
+        m_atual = busca::parte();
+        m_desde.start();
+    }
+
+    void vincular(sqlite3_stmt* st)
+    {
+        const int n = sqlite3_bind_parameter_count(st);
+        const auto texto = [&](int i, const QByteArray& b) {
+            if (i <= n)
+                sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_STATIC);
+        };
+        texto(1, m_primeiro);
+        texto(2, m_ultimo);
+        texto(3, m_consulta);
+        texto(4, m_agulha);
+        if (n >= 5)
+            sqlite3_bind_int(st, 5, m_sem);
+    }
+
+    // A column as the list shows it: the file's bytes, or the engine's conversion of what is not plain text.
+    void acrescentartexto(sqlite3_stmt* st, int coluna)
+    {
+        const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(st, coluna));
+        const int n = sqlite3_column_bytes(st, coluna);
+        if (sqlite3_column_type(st, coluna) == SQLITE_TEXT && (n == 0 || textosimples(b, n))) {
+            m_atual.textos.append(reinterpret_cast<const char*>(b), n);
+        } else if (sqlite3_column_type(st, coluna) != SQLITE_NULL) {
+            const auto* u = static_cast<const char16_t*>(sqlite3_column_text16(st, coluna));
+            m_atual.textos += QString::fromUtf16(u, sqlite3_column_bytes16(st, coluna) / 2).toUtf8();
+        }
+        m_atual.fins.append(m_atual.textos.size());
+    }
+
+    QString erro(sqlite3_stmt* st)
+    {
+        const QString t = QString::fromUtf8(sqlite3_errmsg(m_h));
+        sqlite3_finalize(st);
+        return t.isEmpty() ? QStringLiteral("unknown database error") : t;
+    }
+
+    QString ler(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return erro(st);
+        vincular(st);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            m_atual.chaves.append(sqlite3_column_int64(st, 0));
+            acrescentartexto(st, 1);
+            acrescentartexto(st, 2);
+            const qsizetype limite = m_entregues == 0 ? primeiraparte : partesseguintes;
+            if (m_atual.linhas() >= limite || m_desde.elapsed() >= (m_entregues == 0 ? 50 : 150))
+                entregar();
+        }
+        if (rc != SQLITE_DONE)
+            return erro(st);
+        sqlite3_finalize(st);
+        // The last rows, and the list emptied when the search found none.
+        if (m_atual.linhas() > 0 || !m_primeiradada || m_recomeco)
+            entregar();
+        return QString();
+    }
+
+    QString contar(const QString& sql, qint64& total)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return erro(st);
+        vincular(st);
+        if (sqlite3_step(st) != SQLITE_ROW)
+            return erro(st);
+        total = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return QString();
+    }
+
+    sqlite3* m_h;
+    const std::atomic<bool>& m_cancelado;
+    const std::function<void(busca::parte&&)>& m_entrega;
+    QElapsedTimer m_desde;
+    busca::parte m_atual;
+    qsizetype m_entregues = 0;
+    bool m_primeiradada = false;
+    bool m_recomeco = false;
+    QByteArray m_agulha;
+    QByteArray m_consulta;
+    QByteArray m_primeiro;
+    QByteArray m_ultimo;
+    int m_sem = 1;
+};
 
 } // namespace
 
@@ -605,6 +810,20 @@ QString arquivoaberto()
 resultado buscar(const QString& nome, const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comindice,
                  const std::atomic<bool>& cancelado)
 {
+    QList<qint64> chaves;
+    resultado r = buscaremetapas(nome, texto, primeiro, ultimo, comindice, cancelado, [&](parte&& p) {
+        if (p.recomeco)
+            chaves.clear();
+        chaves += p.chaves;
+    });
+    r.chaves = std::move(chaves);
+    return r;
+}
+
+resultado buscaremetapas(const QString& nome, const QString& texto, const QDate& primeiro, const QDate& ultimo,
+                         bool comindice, const std::atomic<bool>& cancelado,
+                         const std::function<void(parte&&)>& entrega)
+{
     static std::atomic<int> conexoes{0};
     const QString conexao = QStringLiteral("quopla_busca_%1").arg(++conexoes);
     resultado r;
@@ -616,56 +835,20 @@ resultado buscar(const QString& nome, const QString& texto, const QDate& primeir
         if (!h || !registrar(h)) {
             r.erro = h ? QStringLiteral("the search functions could not be set up") : descricaoerro(banco.lastError());
         } else {
-            sqlite3_progress_handler(h, 1000, seguir, const_cast<std::atomic<bool>*>(&cancelado));
-            QVariantList dias;
-            const QString condicao = condicaodias(primeiro, ultimo, dias);
-            const bool comacento = temacento(texto);
-            const QString semacento = semacentos(texto);
-            const QVariantList agulha{comacento ? dobrado(texto) : semacento, comacento ? 0 : 1};
-            const auto ler = [&](const QString& sql, const QVariantList& valores, QList<qint64>& chaves) {
-                QSqlQuery q(banco);
-                q.setForwardOnly(true);
-                if (!q.prepare(sql))
-                    return descricaoerro(q.lastError());
-                for (const QVariant& v : valores)
-                    q.addBindValue(v);
-                if (!q.exec())
-                    return descricaoerro(q.lastError());
-                while (q.next())
-                    chaves.append(q.value(0).toLongLong());
-                return q.lastError().isValid() ? descricaoerro(q.lastError()) : QString();
-            };
-            // The days bound in order, after the text.
-            const QString dia = QString(condicao)
-                                    .replace(QStringLiteral("?1"), QStringLiteral("?"))
-                                    .replace(QStringLiteral("?2"), QStringLiteral("?"));
-            QString erro;
-            if (comindice && pontos(semacento) >= 3) {
-                erro = ler(QStringLiteral("SELECT rowid FROM lembrete WHERE rowid IN (SELECT rowid FROM lembrete_busca "
-                                          "WHERE lembrete_busca MATCH ?) AND quopla_contem(titulo, descricao, ?, ?)") +
-                               dia + QStringLiteral(" ORDER BY rowid"),
-                           QVariantList{consultaindice(h, semacento)} + agulha + dias, r.chaves);
-                if (!erro.isEmpty() && !cancelado) {
-                    r.indicefalhou = true;
-                    r.chaves.clear();
-                }
-            }
-            if (!comindice || pontos(semacento) < 3 || r.indicefalhou)
-                erro = ler(QStringLiteral("SELECT rowid FROM lembrete WHERE quopla_contem(titulo, descricao, ?, ?)") +
-                               dia + QStringLiteral(" ORDER BY rowid"),
-                           agulha + dias, r.chaves);
-            QList<qint64> total;
-            if (erro.isEmpty())
-                erro = ler(QStringLiteral("SELECT count(*) FROM lembrete WHERE 1") + dia, dias, total);
-            r.total = total.value(0);
-            r.cancelada = cancelado;
-            if (!r.cancelada)
-                r.erro = erro;
+            procura p(h, cancelado, entrega);
+            r = p.executar(texto, primeiro, ultimo, comindice);
+            sqlite3_progress_handler(h, 0, nullptr, nullptr);
         }
         banco.close();
     }
     QSqlDatabase::removeDatabase(conexao);
     return r;
+}
+
+void definirpartes(qsizetype primeira, qsizetype seguintes)
+{
+    primeiraparte = primeira;
+    partesseguintes = seguintes;
 }
 
 void abrirchaves(const QList<qint64>& chaves)
