@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -133,8 +134,36 @@ custos medircustos(const QString& arquivo, int repeticoes, int nimportacao)
     return c;
 }
 
-// Each keystroke of a text typed into the find bar over the "todos" view, keys back to back: how long the window
-// takes each key (the search runs on its own thread meanwhile), and from the last key to its answer painted.
+// The longest the window's thread went without turning to its events, watched by a timer every few milliseconds.
+class vigia {
+public:
+    vigia()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_pior = std::max(m_pior, double(m_desde.nsecsElapsed()) / 1e6 - 5);
+            m_desde.start();
+        });
+        m_timer.start();
+        m_desde.start();
+    }
+    void recomecar()
+    {
+        m_pior = 0;
+        m_desde.start();
+    }
+    double pior() const { return m_pior; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_desde;
+    double m_pior = 0;
+};
+
+// Each keystroke of a text typed into the find bar over the "todos" view: how long the window takes each key typed
+// back to back (the search runs on its own thread meanwhile), then each prefix on its own, from its key to the
+// list painted with the first rows found ("first screen"), and to the last part and count shown ("complete"), and
+// the longest the window was kept from its events while the list filled.
 QList<medicao> mediracoes(const QString& arquivo, qint64 n, const QStringList& textos)
 {
     QList<medicao> tabela;
@@ -146,53 +175,89 @@ QList<medicao> mediracoes(const QString& arquivo, qint64 n, const QStringList& t
         QCoreApplication::processEvents();
     janela.abrirbusca();
     QLineEdit* caixa = janela.txtbusca();
-    const auto esperar = [&] {
+    const auto pintar = [&] { janela.lstlista()->viewport()->repaint(); };
+    const auto primeiratela = [&] {
         while (janela.buscando())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        janela.lstlista()->viewport()->repaint();
+        pintar();
     };
+    const auto completa = [&] {
+        while (janela.buscando() || janela.preenchendo())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        pintar();
+    };
+    vigia v;
+    const auto linha = [&](const QString& passo, qint64 linhas, double ms) {
+        tabela.append({n, passo, linhas, ms, 0, QString(), 0});
+    };
+    const auto pior = [](const QList<double>& l) { return l.isEmpty() ? 0 : *std::max_element(l.begin(), l.end()); };
     for (const QString& texto : textos) {
         QList<double> teclas;
-        double pior = 0;
         caixa->clear();
-        esperar();
-        for (const QChar c : texto) {
-            const double ms = cronometrar([&] {
+        completa();
+        for (const QChar c : texto)
+            teclas.append(cronometrar([&] {
                 caixa->insert(QString(c));
                 for (int i = 0; i < 3; ++i)
                     QCoreApplication::processEvents();
-                janela.lstlista()->viewport()->repaint();
-            });
-            teclas.append(ms);
-            pior = std::max(pior, ms);
-        }
-        const double resposta = cronometrar(esperar);
+                pintar();
+            }));
+        const double tela = cronometrar(primeiratela);
+        const double tudo = tela + cronometrar(completa);
         const qint64 linhas = janela.lstlista()->modelo()->rowCount();
-        tabela.append({n, QStringLiteral("find bar, each key of \"%1\" (worst %2 ms)").arg(texto).arg(pior, 0, 'f', 1),
-                       linhas, mediana(teclas), 0, QString(), 0});
-        tabela.append({n, QStringLiteral("find bar, from the last key of \"%1\" to its answer").arg(texto), linhas,
-                       resposta, 0, QString(), 0});
-        dizer(QStringLiteral("typing %1: median %2 ms, worst %3 ms a key; answer %4 ms after the last key, %5 rows")
+        linha(QStringLiteral("find bar, each key of \"%1\" typed back to back (worst %2 ms)")
+                  .arg(texto)
+                  .arg(pior(teclas), 0, 'f', 1),
+              linhas, mediana(teclas));
+        linha(QStringLiteral("  from the last key to the first screen painted"), linhas, tela);
+        linha(QStringLiteral("  from the last key to the list complete"), linhas, tudo);
+        dizer(QStringLiteral("typing %1: median %2 ms, worst %3 ms a key; first screen %4 ms, complete %5 ms after "
+                             "the last key, %6 rows")
                   .arg(texto)
                   .arg(mediana(teclas))
-                  .arg(pior)
-                  .arg(resposta)
+                  .arg(pior(teclas))
+                  .arg(tela)
+                  .arg(tudo)
                   .arg(linhas));
-        // The answer to each prefix alone, as a slow typist would wait for it.
-        QList<double> prefixos;
+        // Each prefix alone, as a slow typist waits for it.
+        QList<double> telas;
+        QList<double> tudos;
+        QList<double> parados;
         caixa->clear();
-        esperar();
-        for (const QChar c : texto)
-            prefixos.append(cronometrar([&] {
+        completa();
+        for (const QChar c : texto) {
+            v.recomecar();
+            telas.append(cronometrar([&] {
                 caixa->insert(QString(c));
-                esperar();
+                primeiratela();
             }));
-        tabela.append({n, QStringLiteral("find bar, each prefix of \"%1\" to its answer, median").arg(texto), linhas,
-                       mediana(prefixos), 0, QString(), 0});
-        dizer(QStringLiteral("each prefix of %1 to its answer: median %2 ms, worst %3 ms")
+            tudos.append(telas.last() + cronometrar(completa));
+            parados.append(v.pior());
+        }
+        linha(QStringLiteral("find bar, each prefix of \"%1\" to its first screen painted (worst %2 ms)")
                   .arg(texto)
-                  .arg(mediana(prefixos))
-                  .arg(*std::max_element(prefixos.begin(), prefixos.end())));
+                  .arg(pior(telas), 0, 'f', 1),
+              linhas, mediana(telas));
+        linha(QStringLiteral("  the same to the list complete (worst %1 ms)").arg(pior(tudos), 0, 'f', 1), linhas,
+              mediana(tudos));
+        linha(QStringLiteral("  the window kept from its events meanwhile, longest (worst %1 ms)")
+                  .arg(pior(parados), 0, 'f', 1),
+              linhas, mediana(parados));
+        dizer(QStringLiteral("each prefix of %1: first screen median %2 ms, worst %3 ms; complete median %4 ms, "
+                             "worst %5 ms; window held at most %6 ms")
+                  .arg(texto)
+                  .arg(mediana(telas))
+                  .arg(pior(telas))
+                  .arg(mediana(tudos))
+                  .arg(pior(tudos))
+                  .arg(pior(parados)));
+        QStringList cada;
+        for (qsizetype i = 0; i < telas.size(); ++i)
+            cada << QStringLiteral("%1/%2/%3")
+                        .arg(telas[i], 0, 'f', 0)
+                        .arg(tudos[i], 0, 'f', 0)
+                        .arg(parados[i], 0, 'f', 0);
+        dizer(QStringLiteral("  per prefix, first screen/complete/window held ms: ") + cada.join(QLatin1Char(' ')));
     }
     janela.fecharbusca();
     janela.close();
@@ -211,7 +276,11 @@ int main(int argc, char* argv[])
     int repeticoes = 21;
     int nimportacao = 100000;
     const QStringList a = QCoreApplication::arguments();
+    // Only the find bar's keys, on the file with its index a previous --so-teclas run kept (made when missing).
+    const bool soteclas = a.contains(QLatin1String("--so-teclas"));
     for (int i = 1; i + 1 < a.size(); i += 2) {
+        if (a[i] == QLatin1String("--so-teclas"))
+            --i;
         if (a[i] == QLatin1String("--base"))
             base = QDir(a[i + 1]).absolutePath();
         else if (a[i] == QLatin1String("--n"))
@@ -235,6 +304,19 @@ int main(int argc, char* argv[])
     const QString com = base + QStringLiteral("/busca-com.mdb");
     const QString sem = base + QStringLiteral("/busca-sem.mdb");
     QList<medicao> tabela;
+    const QStringList textos{QStringLiteral("Žižek İstanbul ü"), QStringLiteral("aniversário")};
+    if (soteclas) {
+        const QString guardado = base + QStringLiteral("/busca-teclas.mdb");
+        if (!QFile::exists(guardado) && !copiar(original, guardado))
+            return 1;
+        pastas::definirarquivo(guardado);
+        modgeral::conectarbanco();
+        modgeral::liberar();
+        tabela += mediracoes(guardado, n, textos);
+        imprimirtabela(tabela);
+        imprimircarga();
+        return 0;
+    }
 
     // The first open that can write builds the index.
     if (!copiar(original, com) || !semindice(com) || !copiar(com, sem))
@@ -255,7 +337,7 @@ int main(int argc, char* argv[])
 
     // What typing costs, on the file with its index. A phrase of the generated text's words, rarer at each key,
     // and a word found in about half the reminders.
-    tabela += mediracoes(com, n, {QStringLiteral("Žižek İstanbul ü"), QStringLiteral("aniversário")});
+    tabela += mediracoes(com, n, textos);
 
     // What the index adds to the store's writes and opens.
     const QString comcopia = base + QStringLiteral("/busca-com-escrita.mdb");

@@ -50,6 +50,7 @@ struct opcoes {
     qint64 ncalendario = 265000;
     int repeticoes = 5;
     quint64 semente = sementepadrao;
+    bool sobusca = false; // only the two search lines
 };
 
 // A private installed copy of the program: beside a launcher, so that its reminders are those of the data folder
@@ -466,6 +467,11 @@ int bancada::executar()
         return 1;
     }
     QString erro;
+    if (m_o.sobusca) {
+        medirbusca(gerador::preparar(m_o.base, m_o.nlista, m_o.semente, hojegerador, erro));
+        imprimir();
+        return 0;
+    }
     for (qint64 n : {m_o.nlista, m_o.ncalendario}) {
         dizer(QStringLiteral("preparing %1 reminders (made once, then kept under %2)").arg(n).arg(m_o.base));
         if (gerador::preparar(m_o.base, n, m_o.semente, hojegerador, erro).isEmpty()) {
@@ -512,8 +518,11 @@ int main(int argc, char* argv[])
     opcoes o;
     o.base = QDir::currentPath() + QStringLiteral("/bench-dados");
     const QStringList a = QCoreApplication::arguments();
+    o.sobusca = a.contains(QLatin1String("--so-busca"));
     for (int i = 1; i + 1 < a.size(); i += 2) {
-        if (a[i] == QLatin1String("--base"))
+        if (a[i] == QLatin1String("--so-busca"))
+            --i;
+        else if (a[i] == QLatin1String("--base"))
             o.base = QDir(a[i + 1]).absolutePath();
         else if (a[i] == QLatin1String("--n-lista"))
             o.nlista = a[i + 1].toLongLong();

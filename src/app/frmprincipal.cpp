@@ -267,12 +267,16 @@ void frmprincipal::montarcontroles()
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_barrabusca);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &frmprincipal::fecharbusca);
-    // Keys typed while a search runs wait in the queue; one search then answers all of them, not one each.
+    // Keys typed while a search runs wait in the queue; one search then answers all of them, not one each. The
+    // search under way stops at the first of them, so that none of its rows reach the list after the text changed.
     m_esperabusca = new QTimer(this);
     m_esperabusca->setSingleShot(true);
     m_esperabusca->setInterval(0);
     connect(m_esperabusca, &QTimer::timeout, this, &frmprincipal::carregarlista);
-    connect(m_textobusca, &QLineEdit::textChanged, m_esperabusca, qOverload<>(&QTimer::start));
+    connect(m_textobusca, &QLineEdit::textChanged, this, [this] {
+        cancelarbusca();
+        m_esperabusca->start();
+    });
 
     m_barra = new QProgressBar(area);
     m_barra->setObjectName(QStringLiteral("barraprogresso"));
@@ -456,12 +460,17 @@ void frmprincipal::carregarlista()
         return;
     }
     cancelarbusca();
-    preencherlista(nullptr);
+    preencherlista();
 }
 
 bool frmprincipal::buscando() const
 {
-    return m_esperabusca->isActive() || m_cancelarbusca != nullptr;
+    return m_esperabusca->isActive() || (m_cancelarbusca != nullptr && !m_partemostrada);
+}
+
+bool frmprincipal::preenchendo() const
+{
+    return m_cancelarbusca != nullptr && m_partemostrada;
 }
 
 void frmprincipal::cancelarbusca()
@@ -473,7 +482,8 @@ void frmprincipal::cancelarbusca()
 }
 
 // The search reads the file on a thread of its own, so that the window takes keys meanwhile; a newer key stops it,
-// and an answer that comes after a newer search or load started is dropped.
+// and whatever comes from it after a newer search or load started is dropped. Its rows come in parts: the list
+// shows the first screenful as soon as it is found and takes the rest as they come.
 void frmprincipal::iniciarbusca()
 {
     cancelarbusca();
@@ -483,6 +493,10 @@ void frmprincipal::iniciarbusca()
         return;
     auto cancelado = std::make_shared<std::atomic<bool>>(false);
     m_cancelarbusca = cancelado;
+    m_partemostrada = false;
+    // Taken before the rows are read: a save by someone else from here on shows as a change at the next
+    // activation, at worst one reload too many.
+    m_versaobusca = versaobanco::atual();
     const QString arquivo = busca::arquivoaberto();
     const bool comindice = busca::emuso();
     const QString texto = m_textobusca->text();
@@ -491,20 +505,26 @@ void frmprincipal::iniciarbusca()
     const auto [primeiro, ultimo] = visoes::diasbusca(v, hoje);
     QPointer<frmprincipal> janela(this);
     QThread* t = QThread::create([=] {
-        auto r =
-            std::make_shared<busca::resultado>(busca::buscar(arquivo, texto, primeiro, ultimo, comindice, *cancelado));
+        // The window outlives the thread (its destructor waits for it), so a call queued to it is safe.
+        const auto entrega = [&](busca::parte&& p) {
+            auto q = std::make_shared<busca::parte>(std::move(p));
+            QMetaObject::invokeMethod(
+                janela.data(),
+                [janela, geracao, q] {
+                    if (janela)
+                        janela->receberparte(geracao, *q);
+                },
+                Qt::QueuedConnection);
+        };
+        auto r = std::make_shared<busca::resultado>(
+            busca::buscaremetapas(arquivo, texto, primeiro, ultimo, comindice, *cancelado, entrega));
         if (r->cancelada)
             return;
-        // The window outlives the thread (its destructor waits for it), so a call queued to it is safe.
         QMetaObject::invokeMethod(
             janela.data(),
             [janela, geracao, r] {
-                if (!janela || geracao != janela->m_geracaobusca || janela->m_barrabusca->isHidden())
-                    return;
-                janela->m_cancelarbusca.reset();
-                if (r->indicefalhou)
-                    busca::desconfiar();
-                janela->preencherlista(r.get());
+                if (janela)
+                    janela->concluirbusca(geracao, *r);
             },
             Qt::QueuedConnection);
     });
@@ -516,7 +536,54 @@ void frmprincipal::iniciarbusca()
     t->start();
 }
 
-void frmprincipal::preencherlista(const busca::resultado* achado)
+void frmprincipal::receberparte(quint64 geracao, const busca::parte& p)
+{
+    if (geracao != m_geracaobusca || m_barrabusca->isHidden())
+        return;
+    modelolista* modelo = m_lista->modelo();
+    if (!m_partemostrada || p.recomeco) {
+        // The first part takes the place of what the list showed: the view, or the previous text's rows.
+        modelo->iniciarcarga(relogio::hoje());
+        modelo->acrescentar(p);
+        modelo->definirrepeticoes(repeticao::todas());
+        modelo->concluircarga();
+        m_partemostrada = true;
+        m_versaolista = m_versaobusca;
+    } else if (p.linhas() > 0) {
+        modelo->iniciaracrescimo(p.linhas());
+        modelo->acrescentar(p);
+        modelo->concluiracrescimo();
+    }
+    m_achados = modelo->rowCount();
+    m_estatus->setText(QStringLiteral("%1 found so far, still searching...").arg(m_achados));
+}
+
+void frmprincipal::concluirbusca(quint64 geracao, const busca::resultado& r)
+{
+    if (geracao != m_geracaobusca || m_barrabusca->isHidden())
+        return;
+    m_cancelarbusca.reset();
+    if (r.indicefalhou)
+        busca::desconfiar();
+    modelolista* modelo = m_lista->modelo();
+    if (!r.erro.isEmpty()) {
+        modelo->limpar();
+        m_achados = 0;
+        // An unopened connection was already reported by conectarbanco; anything else is said here.
+        if (modgeral::conexao().isOpen())
+            mensagem::mostrar(this, mensagem::Icone::Critico, QStringLiteral("Erro"),
+                              QStringLiteral("The following error occurred: ") + r.erro);
+        return;
+    }
+    m_achados = modelo->rowCount();
+    m_totalvisao = r.total;
+    m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
+    // Why repeating reminders still show passed dates, while it lasts.
+    if (const QString motivo = repeticao::motivo(); !motivo.isEmpty())
+        m_barrastatus->definirtexto(motivo);
+}
+
+void frmprincipal::preencherlista()
 {
     modelolista* modelo = m_lista->modelo();
     const QDate hoje = relogio::hoje();
@@ -530,19 +597,10 @@ void frmprincipal::preencherlista(const busca::resultado* achado)
     m_versaolista = versaobanco::atual();
     const bool filtrada = !m_barrabusca->isHidden();
     try {
-        if (filtrada && achado) {
-            if (!achado->erro.isEmpty())
-                throw falhabanco(achado->erro);
-            m_totalvisao = achado->total;
-            busca::abrirchaves(achado->chaves);
-            m_achados = modgeral::registros->RecordCount();
-            m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
-        } else if (filtrada) {
-            visoes::abrir(v, hoje);
+        visoes::abrir(v, hoje);
+        if (filtrada) {
             m_achados = m_totalvisao = modgeral::registros->RecordCount();
             m_estatus->setText(QStringLiteral("%1 of %2 reminders").arg(m_achados).arg(m_totalvisao));
-        } else {
-            visoes::abrir(v, hoje);
         }
 
         conjuntoregistros& r = *modgeral::registros;

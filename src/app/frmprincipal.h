@@ -9,8 +9,9 @@
 #include <memory>
 
 namespace busca {
+struct parte;
 struct resultado;
-}
+} // namespace busca
 
 class QLabel;
 class QLineEdit;
@@ -42,8 +43,10 @@ public:
     void abrirbusca();
     void fecharbusca();
     QLineEdit* txtbusca() const { return m_textobusca; }
-    // Whether a search of the find bar is waiting to start or under way, its answer not shown yet.
+    // Whether a search of the find bar is waiting to start or under way with none of its rows shown yet.
     bool buscando() const;
+    // Whether the list shows the first rows a search found while it goes on looking for the rest.
+    bool preenchendo() const;
     // Applies the stored font and colours to the list and paints its row stripes.
     void CarregarConfigSoft();
     // Runs the command of a toolbar button by its key; an unknown key does nothing.
@@ -68,10 +71,13 @@ private:
     void listrarlinhas(listalembretes* lista, qint32 cor1, qint32 cor2);
     void aojanelaativa(QWindow* janela);
     void sincronizar();
-    // The rows of the view, or of a search's answer.
-    void preencherlista(const busca::resultado* achado);
+    // The rows of the view.
+    void preencherlista();
     void iniciarbusca();
     void cancelarbusca();
+    // A search's rows as they come, and its end, from its thread; those of a search replaced meanwhile are dropped.
+    void receberparte(quint64 geracao, const busca::parte& p);
+    void concluirbusca(quint64 geracao, const busca::resultado& r);
 
     QToolBar* m_toolbar = nullptr;
     QLabel* m_estatus = nullptr;
@@ -90,6 +96,10 @@ private:
     QList<QThread*> m_buscas;
     std::shared_ptr<std::atomic<bool>> m_cancelarbusca;
     quint64 m_geracaobusca = 0;
+    // Whether the list holds the current search's rows yet, rather than those of the view or a previous search.
+    bool m_partemostrada = false;
+    // The reminder file as the current search started to read it.
+    versaobanco m_versaobusca;
     // The status label's text for the view, which the label shows again when the find bar closes.
     QString m_estatusvisao;
     // What the filtered list holds, for the reports: found and the view's whole.

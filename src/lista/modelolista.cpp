@@ -127,6 +127,20 @@ void modelolista::concluircarga()
     endResetModel();
 }
 
+void modelolista::iniciaracrescimo(qint64 linhas)
+{
+    const size_t depois = m_linhas.size() + size_t(linhas);
+    // Part after part, the list grows as a vector does, never by exactly one part.
+    if (depois > m_linhas.capacity())
+        m_linhas.reserve(std::max(depois, 2 * m_linhas.capacity()));
+    beginInsertRows(QModelIndex(), int(m_linhas.size()), int(depois) - 1);
+}
+
+void modelolista::concluiracrescimo()
+{
+    endInsertRows();
+}
+
 void modelolista::limpar()
 {
     iniciarcarga(QDate::fromJulianDay(m_hoje));

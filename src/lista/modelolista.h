@@ -6,6 +6,9 @@
 #include "store/repeticao.h"
 
 class conjuntoregistros;
+namespace busca {
+struct parte;
+}
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -40,6 +43,11 @@ public:
     void reservar(qint64 linhas);
     void concluircarga();
     void limpar();
+    // Rows appended to a list already shown, as one insertion: linhas is how many the caller is about to append.
+    void iniciaracrescimo(qint64 linhas);
+    void concluiracrescimo();
+    // Appends the rows of a search's part, whose texts are the file's.
+    void acrescentar(const busca::parte& p);
 
     qint64 chave(int linha) const;
 

@@ -2,9 +2,11 @@
 #include "store/busca.h"
 
 #include "store/datas.h"
+#include "store/dobra.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDriver>
@@ -12,6 +14,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -93,34 +97,61 @@ void funcaosemacentos(sqlite3_context* contexto, int, sqlite3_value** argumentos
         sqlite3_result_null(contexto);
         return;
     }
+    thread_local std::string dobrado;
+    dobrado.clear();
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argumentos[0]));
+    if (dobra::utf8(t, sqlite3_value_bytes(argumentos[0]), true, dobrado)) {
+        sqlite3_result_text(contexto, dobrado.data(), int(dobrado.size()), SQLITE_TRANSIENT);
+        return;
+    }
     const QByteArray r = busca::semacentos(textode(argumentos[0])).toUtf8();
     sqlite3_result_text(contexto, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+// The text a search looks for, already folded, as each of the two folds compares it.
+struct agulha {
+    QString texto;
+    std::string utf8;
+    bool rapida = false; // the fold of the rows' bytes may be compared with utf8
+};
+
+// Whether a heading or description (NULL: no) holds the folded text.
+bool contem(sqlite3_value* v, const agulha& a, bool sem)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return false;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (a.rapida) {
+        thread_local std::string dobrado;
+        dobrado.clear();
+        if (dobra::utf8(t, n, sem, dobrado))
+            return std::string_view(dobrado).find(a.utf8) != std::string_view::npos;
+    }
+    const QString texto = t ? QString::fromUtf8(t, n) : QString();
+    return (sem ? busca::semacentos(texto) : busca::dobrado(texto)).contains(a.texto);
 }
 
 // quopla_contem(heading, description, text already folded, whether accents are dropped)
 void funcaocontem(sqlite3_context* contexto, int, sqlite3_value** argumentos)
 {
-    auto* agulha = static_cast<QString*>(sqlite3_get_auxdata(contexto, 2));
-    if (!agulha) {
-        agulha = new QString(textode(argumentos[2]));
-        sqlite3_set_auxdata(contexto, 2, agulha, [](void* p) { delete static_cast<QString*>(p); });
-        agulha = static_cast<QString*>(sqlite3_get_auxdata(contexto, 2));
-        if (!agulha) {
+    auto* a = static_cast<agulha*>(sqlite3_get_auxdata(contexto, 2));
+    if (!a) {
+        a = new agulha;
+        a->texto = textode(argumentos[2]);
+        const QByteArray u = a->texto.toUtf8();
+        a->utf8.assign(u.constData(), size_t(u.size()));
+        // A text with a lone surrogate is compared as the full routine compares it, unit by unit.
+        a->rapida = QString::fromUtf8(u) == a->texto;
+        sqlite3_set_auxdata(contexto, 2, a, [](void* p) { delete static_cast<agulha*>(p); });
+        a = static_cast<agulha*>(sqlite3_get_auxdata(contexto, 2));
+        if (!a) {
             sqlite3_result_error_nomem(contexto);
             return;
         }
     }
     const bool sem = sqlite3_value_int(argumentos[3]) != 0;
-    for (int i = 0; i < 2; ++i) {
-        if (sqlite3_value_type(argumentos[i]) == SQLITE_NULL)
-            continue;
-        const QString t = textode(argumentos[i]);
-        if ((sem ? busca::semacentos(t) : busca::dobrado(t)).contains(*agulha)) {
-            sqlite3_result_int(contexto, 1);
-            return;
-        }
-    }
-    sqlite3_result_int(contexto, 0);
+    sqlite3_result_int(contexto, contem(argumentos[0], *a, sem) || contem(argumentos[1], *a, sem) ? 1 : 0);
 }
 
 bool executar(QSqlDatabase& banco, const char* sql)
@@ -212,20 +243,124 @@ bool pendentes(QSqlDatabase& banco, bool& ha)
     return true;
 }
 
-// Every trigram of a text of three characters or more, each once, as strings of the index's query language.
-QString consultaindice(const QString& texto)
+// Every trigram of a text of three characters or more, each once, in the text's order.
+QStringList trigramas(const QString& texto)
 {
     const QList<uint> u = texto.toUcs4();
-    QSet<QString> vistos;
-    QStringList termos;
+    QStringList r;
     for (qsizetype i = 0; i + 3 <= u.size(); ++i) {
-        QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()) + i, 3);
-        if (vistos.contains(t))
-            continue;
-        vistos.insert(t);
-        termos << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()) + i, 3);
+        if (!r.contains(t))
+            r.append(t);
     }
-    return termos.join(QStringLiteral(" AND "));
+    return r;
+}
+
+// The trigrams as the index's query language asks for rows holding all of them.
+QString consultade(const QStringList& termos)
+{
+    QStringList r;
+    for (QString t : termos)
+        r << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return r.join(QStringLiteral(" AND "));
+}
+
+// How many rows of a few runs of keys spread over the table the index proposes for a query: a sample, read in well
+// under a millisecond a trigram whatever its rows, since the index seeks to each run.
+class amostra {
+public:
+    explicit amostra(sqlite3* h)
+    {
+        sqlite3_stmt* limites = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT (SELECT min(rowid) FROM lembrete), (SELECT max(rowid) FROM lembrete)", -1,
+                               &limites, nullptr) != SQLITE_OK ||
+            sqlite3_step(limites) != SQLITE_ROW || sqlite3_column_type(limites, 0) == SQLITE_NULL) {
+            sqlite3_finalize(limites);
+            return;
+        }
+        const qint64 menor = sqlite3_column_int64(limites, 0);
+        const qint64 maior = sqlite3_column_int64(limites, 1);
+        sqlite3_finalize(limites);
+        if (sqlite3_prepare_v2(h,
+                               "SELECT count(*) FROM lembrete_busca WHERE lembrete_busca MATCH ?1 AND rowid "
+                               "BETWEEN ?2 AND ?3",
+                               -1, &m_contar, nullptr) != SQLITE_OK)
+            return;
+        // A small table is counted whole; a large one in runs at a sixth, half and five sixths of its keys.
+        constexpr qint64 largura = 2048;
+        if (maior - menor < 3 * largura) {
+            m_janelas.append({menor, maior});
+        } else {
+            for (int i : {1, 3, 5}) {
+                const qint64 inicio = menor + (maior - menor) / 6 * i;
+                m_janelas.append({inicio, inicio + largura - 1});
+            }
+        }
+    }
+    ~amostra() { sqlite3_finalize(m_contar); }
+    amostra(const amostra&) = delete;
+    amostra& operator=(const amostra&) = delete;
+
+    bool pronta() const { return m_contar && !m_janelas.isEmpty(); }
+
+    // The rows holding every trigram, in the sample; -1 when the index did not answer.
+    qint64 contar(const QStringList& termos)
+    {
+        const QByteArray consulta = consultade(termos).toUtf8();
+        qint64 total = 0;
+        for (const auto& [inicio, fim] : std::as_const(m_janelas)) {
+            sqlite3_reset(m_contar);
+            sqlite3_bind_text(m_contar, 1, consulta.constData(), int(consulta.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(m_contar, 2, inicio);
+            sqlite3_bind_int64(m_contar, 3, fim);
+            if (sqlite3_step(m_contar) != SQLITE_ROW)
+                return -1;
+            total += sqlite3_column_int64(m_contar, 0);
+        }
+        return total;
+    }
+
+private:
+    sqlite3_stmt* m_contar = nullptr;
+    QList<QPair<qint64, qint64>> m_janelas;
+};
+
+// What the index is asked for a text of three characters or more. Reading a trigram's rows from the index is cheap,
+// checking a proposed row against the table dear (it is read and folded), and a text's trigrams are far from equally
+// rare: in a book of a few words, each of a phrase's trigrams is in half the rows but the one across two words is in
+// a hundredth. So the index is asked for the rarest trigram, then for each next rarest only while the rows it would
+// rule out, by the sample, cost more to check than its own cost to read; every trigram when there is no sample.
+QString consultaindice(sqlite3* h, const QString& texto)
+{
+    const QStringList todos = trigramas(texto);
+    amostra a(h);
+    if (todos.size() < 2 || !a.pronta())
+        return consultade(todos);
+    QList<QPair<qint64, QString>> contados;
+    for (const QString& t : todos) {
+        const qint64 n = a.contar({t});
+        if (n < 0)
+            return consultade(todos);
+        contados.append({n, t});
+    }
+    std::stable_sort(contados.begin(), contados.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    // How many of a trigram's rows the index reads in the time one proposed row is checked.
+    constexpr qint64 conferir = 40;
+    QStringList escolhidos{contados[0].second};
+    qint64 propostos = contados[0].first;
+    for (qsizetype i = 1; i < contados.size() && propostos > 0; ++i) {
+        const auto& [linhas, t] = contados[i];
+        if (propostos * conferir <= linhas)
+            break;
+        const qint64 depois = a.contar(escolhidos + QStringList{t});
+        if (depois < 0)
+            return consultade(todos);
+        if ((propostos - depois) * conferir > linhas) {
+            escolhidos.append(t);
+            propostos = depois;
+        }
+    }
+    return consultade(escolhidos);
 }
 
 QString descricaoerro(const QSqlError& e)
@@ -271,10 +406,214 @@ bool registrar(sqlite3* h)
                                       nullptr) == SQLITE_OK;
 }
 
-int seguir(void* cancelado)
+qsizetype primeiraparte = 100;
+qsizetype partesseguintes = 20000;
+
+// Whether bytes are text a list takes as they are: well-formed UTF-8 without U+FFFE or U+FFFF, which the engine's
+// own conversion (what the listings show a text by, otherwise) mends.
+bool textosimples(const unsigned char* p, qsizetype n)
 {
-    return static_cast<const std::atomic<bool>*>(cancelado)->load(std::memory_order_relaxed) ? 1 : 0;
+    const unsigned char* const fim = p + n;
+    while (p < fim) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int resto = 0;
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            resto = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            resto = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            resto = 3;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (fim - p <= resto)
+            return false;
+        for (int i = 1; i <= resto; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if ((resto == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)) ||
+            (resto == 3 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        p += resto + 1;
+    }
+    return true;
 }
+
+// One search of buscaremetapas on its own connection: the rows found gathered into parts, each handed on when full
+// or due. The engine calls back every thousand steps even while no row comes, which stops a cancelled search and
+// hands on an empty first part when none was due yet, so that a list never shows a previous text's rows for long.
+class procura {
+public:
+    procura(sqlite3* h, const std::atomic<bool>& cancelado, const std::function<void(busca::parte&&)>& entrega)
+        : m_h(h), m_cancelado(cancelado), m_entrega(entrega)
+    {
+        m_desde.start();
+        sqlite3_progress_handler(h, 1000, &procura::acompanhar, this);
+    }
+
+    busca::resultado executar(const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comindice)
+    {
+        busca::resultado r;
+        const bool comacento = busca::temacento(texto);
+        const QString semacento = busca::semacentos(texto);
+        m_agulha = (comacento ? busca::dobrado(texto) : semacento).toUtf8();
+        m_sem = comacento ? 0 : 1;
+        if (primeiro.isValid()) {
+            m_primeiro = datas::textoarmazenado(primeiro).toUtf8();
+            m_ultimo = datas::textoarmazenado(ultimo).toUtf8();
+        }
+        const QString dias = primeiro.isValid() ? QStringLiteral(" AND l.data BETWEEN ?1 AND ?2") : QString();
+        const QString conferir = QStringLiteral(" AND quopla_contem(l.titulo, l.descricao, ?4, ?5)");
+        QString erro;
+        const bool indice = comindice && pontos(semacento) >= 3;
+        if (indice) {
+            // The index gives its rows in key order, as the listings show them: the first are shown before the
+            // index has read its last.
+            m_consulta = consultaindice(m_h, semacento).toUtf8();
+            erro = ler(QStringLiteral("SELECT l.rowid, l.data, l.titulo FROM lembrete_busca b CROSS JOIN lembrete l "
+                                      "ON l.rowid = b.rowid WHERE b.lembrete_busca MATCH ?3") +
+                       dias + conferir + QStringLiteral(" ORDER BY b.rowid"));
+            if (!erro.isEmpty() && !m_cancelado) {
+                r.indicefalhou = true;
+                m_atual = busca::parte();
+                m_recomeco = m_entregues > 0;
+            }
+        }
+        if (!indice || r.indicefalhou)
+            erro = ler(QStringLiteral("SELECT l.rowid, l.data, l.titulo FROM lembrete l WHERE 1") + dias + conferir +
+                       QStringLiteral(" ORDER BY l.rowid"));
+        // Every reminder of the file is counted by the index's own triggers, which a count of a million rows would
+        // take longer than the search.
+        if (erro.isEmpty() && comindice && !r.indicefalhou && !primeiro.isValid() &&
+            !contar(QStringLiteral("SELECT linhas FROM lembrete_busca_estado"), r.total).isEmpty())
+            comindice = false;
+        if (erro.isEmpty() && (!comindice || r.indicefalhou || primeiro.isValid()))
+            erro = contar(QStringLiteral("SELECT count(*) FROM lembrete l WHERE 1") + dias, r.total);
+        r.cancelada = m_cancelado;
+        if (!r.cancelada)
+            r.erro = erro;
+        return r;
+    }
+
+private:
+    static int acompanhar(void* p)
+    {
+        auto* eu = static_cast<procura*>(p);
+        if (eu->m_cancelado.load(std::memory_order_relaxed))
+            return 1;
+        if (eu->m_entregues == 0 && eu->m_atual.linhas() == 0 && !eu->m_primeiradada && eu->m_desde.elapsed() >= 50)
+            eu->entregar();
+        return 0;
+    }
+
+    void entregar()
+    {
+        m_primeiradada = true;
+        m_atual.recomeco = m_recomeco;
+        m_recomeco = false;
+        m_entregues += m_atual.linhas();
+        m_entrega(std::move(m_atual));
+        m_atual = busca::parte();
+        m_desde.start();
+    }
+
+    void vincular(sqlite3_stmt* st)
+    {
+        const int n = sqlite3_bind_parameter_count(st);
+        const auto texto = [&](int i, const QByteArray& b) {
+            if (i <= n)
+                sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_STATIC);
+        };
+        texto(1, m_primeiro);
+        texto(2, m_ultimo);
+        texto(3, m_consulta);
+        texto(4, m_agulha);
+        if (n >= 5)
+            sqlite3_bind_int(st, 5, m_sem);
+    }
+
+    // A column as the list shows it: the file's bytes, or the engine's conversion of what is not plain text.
+    void acrescentartexto(sqlite3_stmt* st, int coluna)
+    {
+        const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(st, coluna));
+        const int n = sqlite3_column_bytes(st, coluna);
+        if (sqlite3_column_type(st, coluna) == SQLITE_TEXT && (n == 0 || textosimples(b, n))) {
+            m_atual.textos.append(reinterpret_cast<const char*>(b), n);
+        } else if (sqlite3_column_type(st, coluna) != SQLITE_NULL) {
+            const auto* u = static_cast<const char16_t*>(sqlite3_column_text16(st, coluna));
+            m_atual.textos += QString::fromUtf16(u, sqlite3_column_bytes16(st, coluna) / 2).toUtf8();
+        }
+        m_atual.fins.append(m_atual.textos.size());
+    }
+
+    QString erro(sqlite3_stmt* st)
+    {
+        const QString t = QString::fromUtf8(sqlite3_errmsg(m_h));
+        sqlite3_finalize(st);
+        return t.isEmpty() ? QStringLiteral("unknown database error") : t;
+    }
+
+    QString ler(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return erro(st);
+        vincular(st);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            m_atual.chaves.append(sqlite3_column_int64(st, 0));
+            acrescentartexto(st, 1);
+            acrescentartexto(st, 2);
+            const qsizetype limite = m_entregues == 0 ? primeiraparte : partesseguintes;
+            if (m_atual.linhas() >= limite || m_desde.elapsed() >= (m_entregues == 0 ? 50 : 150))
+                entregar();
+        }
+        if (rc != SQLITE_DONE)
+            return erro(st);
+        sqlite3_finalize(st);
+        // The last rows, and the list emptied when the search found none.
+        if (m_atual.linhas() > 0 || !m_primeiradada || m_recomeco)
+            entregar();
+        return QString();
+    }
+
+    QString contar(const QString& sql, qint64& total)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return erro(st);
+        vincular(st);
+        if (sqlite3_step(st) != SQLITE_ROW)
+            return erro(st);
+        total = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return QString();
+    }
+
+    sqlite3* m_h;
+    const std::atomic<bool>& m_cancelado;
+    const std::function<void(busca::parte&&)>& m_entrega;
+    QElapsedTimer m_desde;
+    busca::parte m_atual;
+    qsizetype m_entregues = 0;
+    bool m_primeiradada = false;
+    bool m_recomeco = false;
+    QByteArray m_agulha;
+    QByteArray m_consulta;
+    QByteArray m_primeiro;
+    QByteArray m_ultimo;
+    int m_sem = 1;
+};
 
 } // namespace
 
@@ -412,11 +751,12 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
         // The index proposes the rows holding every trigram of the text without accents, wherever they stand; the
         // table's own texts settle which hold the text itself. Fewer than three characters have no trigram and are
         // looked for by reading every row, below.
-        erro = preencher(banco,
-                         QStringLiteral("SELECT l.rowid FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM "
-                                        "lembrete_busca b WHERE lembrete_busca MATCH ?) AND "
-                                        "quopla_contem(l.titulo, l.descricao, ?, ?)"),
-                         {consultaindice(semacento), comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
+        erro = preencher(
+            banco,
+            QStringLiteral("SELECT l.rowid FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM "
+                           "lembrete_busca b WHERE lembrete_busca MATCH ?) AND "
+                           "quopla_contem(l.titulo, l.descricao, ?, ?)"),
+            {consultaindice(alca(banco), semacento), comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
         if (!erro.isEmpty()) {
             // An index that cannot be read is never the reason a search fails: the table answers alone, and the
             // index is built anew at the next open that can write.
@@ -470,6 +810,20 @@ QString arquivoaberto()
 resultado buscar(const QString& nome, const QString& texto, const QDate& primeiro, const QDate& ultimo, bool comindice,
                  const std::atomic<bool>& cancelado)
 {
+    QList<qint64> chaves;
+    resultado r = buscaremetapas(nome, texto, primeiro, ultimo, comindice, cancelado, [&](parte&& p) {
+        if (p.recomeco)
+            chaves.clear();
+        chaves += p.chaves;
+    });
+    r.chaves = std::move(chaves);
+    return r;
+}
+
+resultado buscaremetapas(const QString& nome, const QString& texto, const QDate& primeiro, const QDate& ultimo,
+                         bool comindice, const std::atomic<bool>& cancelado,
+                         const std::function<void(parte&&)>& entrega)
+{
     static std::atomic<int> conexoes{0};
     const QString conexao = QStringLiteral("quopla_busca_%1").arg(++conexoes);
     resultado r;
@@ -481,56 +835,20 @@ resultado buscar(const QString& nome, const QString& texto, const QDate& primeir
         if (!h || !registrar(h)) {
             r.erro = h ? QStringLiteral("the search functions could not be set up") : descricaoerro(banco.lastError());
         } else {
-            sqlite3_progress_handler(h, 1000, seguir, const_cast<std::atomic<bool>*>(&cancelado));
-            QVariantList dias;
-            const QString condicao = condicaodias(primeiro, ultimo, dias);
-            const bool comacento = temacento(texto);
-            const QString semacento = semacentos(texto);
-            const QVariantList agulha{comacento ? dobrado(texto) : semacento, comacento ? 0 : 1};
-            const auto ler = [&](const QString& sql, const QVariantList& valores, QList<qint64>& chaves) {
-                QSqlQuery q(banco);
-                q.setForwardOnly(true);
-                if (!q.prepare(sql))
-                    return descricaoerro(q.lastError());
-                for (const QVariant& v : valores)
-                    q.addBindValue(v);
-                if (!q.exec())
-                    return descricaoerro(q.lastError());
-                while (q.next())
-                    chaves.append(q.value(0).toLongLong());
-                return q.lastError().isValid() ? descricaoerro(q.lastError()) : QString();
-            };
-            // The days bound in order, after the text.
-            const QString dia = QString(condicao)
-                                    .replace(QStringLiteral("?1"), QStringLiteral("?"))
-                                    .replace(QStringLiteral("?2"), QStringLiteral("?"));
-            QString erro;
-            if (comindice && pontos(semacento) >= 3) {
-                erro = ler(QStringLiteral("SELECT rowid FROM lembrete WHERE rowid IN (SELECT rowid FROM lembrete_busca "
-                                          "WHERE lembrete_busca MATCH ?) AND quopla_contem(titulo, descricao, ?, ?)") +
-                               dia + QStringLiteral(" ORDER BY rowid"),
-                           QVariantList{consultaindice(semacento)} + agulha + dias, r.chaves);
-                if (!erro.isEmpty() && !cancelado) {
-                    r.indicefalhou = true;
-                    r.chaves.clear();
-                }
-            }
-            if (!comindice || pontos(semacento) < 3 || r.indicefalhou)
-                erro = ler(QStringLiteral("SELECT rowid FROM lembrete WHERE quopla_contem(titulo, descricao, ?, ?)") +
-                               dia + QStringLiteral(" ORDER BY rowid"),
-                           agulha + dias, r.chaves);
-            QList<qint64> total;
-            if (erro.isEmpty())
-                erro = ler(QStringLiteral("SELECT count(*) FROM lembrete WHERE 1") + dia, dias, total);
-            r.total = total.value(0);
-            r.cancelada = cancelado;
-            if (!r.cancelada)
-                r.erro = erro;
+            procura p(h, cancelado, entrega);
+            r = p.executar(texto, primeiro, ultimo, comindice);
+            sqlite3_progress_handler(h, 0, nullptr, nullptr);
         }
         banco.close();
     }
     QSqlDatabase::removeDatabase(conexao);
     return r;
+}
+
+void definirpartes(qsizetype primeira, qsizetype seguintes)
+{
+    primeiraparte = primeira;
+    partesseguintes = seguintes;
 }
 
 void abrirchaves(const QList<qint64>& chaves)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <atomic>
+#include <functional>
 
 // Find: the reminders whose heading or description holds a text. Letter case never counts, and accents count only
 // when the text typed has some ("cafe" finds "Café", "café" finds only the accented ones).
@@ -66,6 +68,37 @@ struct resultado {
 };
 resultado buscar(const QString& arquivo, const QString& texto, const QDate& primeiro, const QDate& ultimo,
                  bool comindice, const std::atomic<bool>& cancelado);
+
+// Some of the rows a search found, next in the listings' order after those of the parts before, with what a list
+// shows of each: its date and heading as UTF-8.
+struct parte {
+    QList<qint64> chaves;
+    QByteArray textos;     // every row's date then heading, one after another
+    QList<qsizetype> fins; // two a row: where its date ends in textos, and where its heading ends
+    // The rows of the parts before are to be dropped: the index failed midway and the table is read from the start.
+    bool recomeco = false;
+
+    qsizetype linhas() const { return chaves.size(); }
+    QByteArrayView data(qsizetype i) const { return campo(2 * i); }
+    QByteArrayView titulo(qsizetype i) const { return campo(2 * i + 1); }
+
+private:
+    QByteArrayView campo(qsizetype k) const
+    {
+        const qsizetype inicio = k == 0 ? 0 : fins[k - 1];
+        return QByteArrayView(textos.constData() + inicio, fins[k] - inicio);
+    }
+};
+
+// The same search answered in parts, so that a list shows the first rows found while the rest are looked for:
+// entrega gets each part on the search's thread, the first as soon as it holds a screenful of rows (or the search
+// ends, or a moment passed with some found), each next one a few thousand rows later or a moment after the one
+// before. The result holds no keys: they all went in the parts. Never throws.
+resultado buscaremetapas(const QString& arquivo, const QString& texto, const QDate& primeiro, const QDate& ultimo,
+                         bool comindice, const std::atomic<bool>& cancelado,
+                         const std::function<void(parte&&)>& entrega);
+// The rows in the first part and in each next one, at most; for the tests, which fill a list in many small parts.
+void definirpartes(qsizetype primeira, qsizetype seguintes);
 
 // The file of the store's connection, as buscar takes it.
 QString arquivoaberto();

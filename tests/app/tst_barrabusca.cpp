@@ -4,6 +4,7 @@
 #include "lista/listalembretes.h"
 #include "lista/modelolista.h"
 #include "platform/formularios.h"
+#include "store/busca.h"
 
 #include <QFile>
 #include <QLabel>
@@ -49,6 +50,10 @@ private slots:
     void filtraaodigitar();
     void editaremoverfiltrada();
     void relatoriofiltrado();
+    void emetapas();
+    void digitardurante();
+    void mudardurante_data();
+    void mudardurante();
 
 private:
     bool abrir();
@@ -69,6 +74,7 @@ void tst_barrabusca::init()
 
 void tst_barrabusca::cleanup()
 {
+    busca::definirpartes(100, 20000);
     QCOMPARE(amb->semresposta, 0);
     QVERIFY(amb->fecharjanelas());
     amb.reset();
@@ -222,6 +228,131 @@ void tst_barrabusca::relatoriofiltrado()
              qPrintable(relatorio));
     QVERIFY(relatorio.contains(QStringLiteral("Reunião")));
     QVERIFY(!relatorio.contains(QStringLiteral("Dentista")));
+}
+
+namespace {
+
+// What the list showed at each change of its rows, from the moment it is made on.
+struct etapas {
+    explicit etapas(frmprincipal* p)
+    {
+        const auto anotar = [this, p] { vistas.append(titulos(p)); };
+        const modelolista* m = p->lstlista()->modelo();
+        QObject::connect(m, &QAbstractItemModel::modelReset, &guarda, anotar);
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, &guarda, anotar);
+    }
+    QList<QStringList> vistas;
+    QObject guarda;
+};
+
+// Whether every view is the start of the final list, in its order.
+bool comecos(const QList<QStringList>& vistas, const QStringList& final)
+{
+    return std::all_of(vistas.begin(), vistas.end(), [&](const QStringList& v) { return final.mid(0, v.size()) == v; });
+}
+
+// Headings of reminders holding "cafe" interleaved with others that do not.
+QStringList acrescentarcafes(ambienteteste& amb, int n)
+{
+    QStringList r;
+    for (int i = 0; i < n; ++i) {
+        amb.inserir(QDate(2026, 3, 20), QStringLiteral("café %1").arg(i));
+        amb.inserir(QDate(2026, 3, 20), QStringLiteral("chá %1").arg(i));
+        r << QStringLiteral("café %1").arg(i);
+    }
+    return r;
+}
+
+} // namespace
+
+// A search answered in many parts: the list shows the first rows at once and takes the rest in order, holding at
+// every step only rows found, in the list's order; the count is the whole answer's at the end.
+void tst_barrabusca::emetapas()
+{
+    const QStringList cafes = acrescentarcafes(*amb, 12);
+    busca::definirpartes(2, 3);
+    QVERIFY(abrir());
+    QVERIFY(acionar("mnubusca"));
+    etapas e(p);
+    p->txtbusca()->insert(QStringLiteral("cafe"));
+    QTRY_VERIFY(!p->buscando() && !p->preenchendo());
+    const QStringList esperado =
+        QStringList{QStringLiteral("Café com Ana"), QStringLiteral("Dentista"), QStringLiteral("cafeteira nova")} +
+        cafes;
+    QCOMPARE(titulos(p), esperado);
+    QVERIFY2(e.vistas.size() >= 5, qPrintable(QString::number(e.vistas.size())));
+    QVERIFY(comecos(e.vistas, esperado));
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("15 of 28 reminders"));
+}
+
+// A key typed while the list fills: the rest of the earlier text's rows never reach it.
+void tst_barrabusca::digitardurante()
+{
+    acrescentarcafes(*amb, 20);
+    busca::definirpartes(1, 1);
+    QVERIFY(abrir());
+    QVERIFY(acionar("mnubusca"));
+    QLineEdit* texto = p->txtbusca();
+    bool digitado = false;
+    qsizetype depois = -1;
+    etapas e(p);
+    QObject guarda;
+    connect(p->lstlista()->modelo(), &QAbstractItemModel::rowsInserted, &guarda, [&] {
+        if (digitado)
+            return;
+        digitado = true;
+        QVERIFY(p->preenchendo());
+        depois = e.vistas.size();
+        texto->insert(QStringLiteral("teira"));
+    });
+    texto->insert(QStringLiteral("cafe"));
+    QTRY_VERIFY(digitado && !p->buscando() && !p->preenchendo());
+    QCOMPARE(titulos(p), QStringList{QStringLiteral("cafeteira nova")});
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("1 of 44 reminders"));
+    QVERIFY(comecos(e.vistas.mid(depois), {QStringLiteral("cafeteira nova")}));
+}
+
+void tst_barrabusca::mudardurante_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::newRow("edit") << "mnueditar";
+    QTest::newRow("remove") << "mnuremover";
+}
+
+// Edit and Remove on a row found while the list still fills: the list ends as the search's answer after the change.
+void tst_barrabusca::mudardurante()
+{
+    QFETCH(QString, comando);
+    QStringList cafes = acrescentarcafes(*amb, 10);
+    busca::definirpartes(1, 1);
+    QVERIFY(abrir());
+    QVERIFY(acionar("mnubusca"));
+    bool feito = false;
+    QObject guarda;
+    connect(p->lstlista()->modelo(), &QAbstractItemModel::rowsInserted, &guarda, [&] {
+        if (feito)
+            return;
+        feito = true;
+        QVERIFY(p->preenchendo());
+        p->lstlista()->selecionarlinha(0);
+        if (comando == QLatin1String("mnuremover"))
+            amb->respostas << mensagem::Resposta::Sim;
+        QVERIFY(acionar(qPrintable(comando)));
+        if (comando == QLatin1String("mnueditar")) {
+            auto* titulo = doeditor<QLineEdit>("txttitulo");
+            QVERIFY(titulo);
+            titulo->selectAll();
+            titulo->insert(QStringLiteral("Chá com Ana"));
+            QTest::mouseClick(doeditor<QPushButton>("cmdacao"), Qt::LeftButton);
+        }
+    });
+    p->txtbusca()->insert(QStringLiteral("cafe"));
+    QTRY_VERIFY(feito && editor() == nullptr && !p->buscando() && !p->preenchendo());
+    const QStringList esperado = QStringList{QStringLiteral("Dentista"), QStringLiteral("cafeteira nova")} + cafes;
+    QCOMPARE(titulos(p), esperado);
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("%1 of %2 reminders")
+                                          .arg(esperado.size())
+                                          .arg(comando == QLatin1String("mnuremover") ? 23 : 24));
 }
 
 QUOPLA_TEST_MAIN(tst_barrabusca)

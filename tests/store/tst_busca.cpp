@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apoio/ambientenucleo.h"
 #include "store/busca.h"
+#include "store/dobra.h"
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
@@ -96,6 +97,11 @@ private slots:
     void indicedanificado();
     void semindiceleitura();
     void semconstrucao();
+    void amostrado_data();
+    void amostrado();
+    void dobrarapida_data();
+    void dobrarapida();
+    void dobrarapidatodos();
 
 private:
     void preencher();
@@ -337,6 +343,137 @@ void tst_busca::semconstrucao()
     modgeral::conectarbanco();
     QVERIFY(busca::emuso());
     QCOMPARE(achados(QStringLiteral("cafe")), esperado);
+}
+
+void tst_busca::amostrado_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("esperados");
+    // Every row holds "conta de luz" or "luz da conta"; one in a thousand "conta de água".
+    QTest::newRow("a word of every row") << "conta" << 9000;
+    QTest::newRow("a phrase of half the rows") << "conta de luz" << 4500;
+    QTest::newRow("a phrase of a few, its words everywhere") << "conta de agua" << 9;
+    QTest::newRow("across the words of the other half") << "luz da" << 4491;
+    QTest::newRow("its accent typed") << "de água" << 9;
+    QTest::newRow("none, its trigrams everywhere") << "luz de conta" << 0;
+}
+
+// In a file too large to sample whole, the index is asked for a few of the text's trigrams; the rows found are
+// still every row that holds the text.
+void tst_busca::amostrado()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, esperados);
+    modgeral::conectarbanco();
+    {
+        QSqlQuery q(modgeral::conexao());
+        QVERIFY(q.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) INSERT INTO lembrete "
+            "(data, titulo, descricao) SELECT '2026/03/19', 'linha ' || i, CASE WHEN i % 1000 = 7 THEN "
+            "'conta de água' WHEN i % 2 = 0 THEN 'conta de luz' ELSE 'luz da conta' END FROM n")));
+    }
+    // Built at the next open, as a file of this size is.
+    modgeral::liberar();
+    QVERIFY(shell(amb->banco(), QStringLiteral("DROP TABLE lembrete_busca")));
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(texto).size(), esperados);
+    QCOMPARE(alhures(texto, true).size(), esperados);
+    QVERIFY(busca::emuso());
+}
+
+namespace {
+
+// The full routine's fold of a text, as UTF-8.
+std::string completa(const QString& t, bool semacentos)
+{
+    const QByteArray b = (semacentos ? busca::semacentos(t) : busca::dobrado(t)).toUtf8();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+// The fast fold of some bytes, or why it does not match the full routine's; empty when it matches or declines.
+QString diferenca(const QByteArray& bytes, bool semacentos)
+{
+    std::string rapida;
+    if (!dobra::utf8(bytes.constData(), bytes.size(), semacentos, rapida))
+        return QString();
+    const std::string esperada = completa(QString::fromUtf8(bytes), semacentos);
+    if (rapida == esperada)
+        return QString();
+    return QStringLiteral("%1 (%2): %3 for %4")
+        .arg(QString::fromLatin1(bytes.toHex(' ')), semacentos ? QStringLiteral("no accents") : QStringLiteral("case"),
+             QString::fromLatin1(QByteArray::fromStdString(rapida).toHex(' ')),
+             QString::fromLatin1(QByteArray::fromStdString(esperada).toHex(' ')));
+}
+
+} // namespace
+
+void tst_busca::dobrarapida_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("ASCII") << QByteArray("Pagar CONTA 50% _x_") << true;
+    QTest::newRow("Latin, Greek, Cyrillic") << QStringLiteral("Çebola ÅNGSTRÖM Σοφία ЁЛКА").toUtf8() << true;
+    QTest::newRow("dotted capital I") << QStringLiteral("İstanbul").toUtf8() << true;
+    QTest::newRow("sharp s and ligature") << QStringLiteral("Straße ﬁm").toUtf8() << true;
+    QTest::newRow("emoji") << QStringLiteral("🎂 festa 🎆").toUtf8() << true;
+    QTest::newRow("Japanese with a voiced kana") << QStringLiteral("がっこう 日本語").toUtf8() << true;
+    QTest::newRow("a decomposed accent") << QStringLiteral("cafe\u0301").toUtf8() << false;
+    QTest::newRow("kana and a lone voicing mark") << QStringLiteral("か\u3099").toUtf8() << false;
+    QTest::newRow("Hangul jamo") << QStringLiteral("\u1100\u1161").toUtf8() << false;
+    QTest::newRow("a syllable and a trailing jamo") << QStringLiteral("\uAC00\u11A8").toUtf8() << false;
+    QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF") << false;
+    QTest::newRow("encoded surrogate") << QByteArray("a\xED\xA0\x80") << false;
+    QTest::newRow("cut sequence") << QByteArray("caf\xC3") << false;
+    QTest::newRow("stray continuation") << QByteArray("\x80"
+                                                      "abc")
+                                        << false;
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("noncharacter") << QByteArray("\xEF\xBF\xBE") << false;
+    QTest::newRow("another plane") << QStringLiteral("\U0001D400").toUtf8() << false;
+}
+
+// Texts of each kind: folded as the full routine folds them, or left to it.
+void tst_busca::dobrarapida()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, aceita);
+    for (const bool semacentos : {false, true}) {
+        std::string r;
+        QCOMPARE(dobra::utf8(bytes.constData(), bytes.size(), semacentos, r), aceita);
+        QVERIFY2(diferenca(bytes, semacentos).isEmpty(), qPrintable(diferenca(bytes, semacentos)));
+    }
+}
+
+// Every character the fast fold takes, alone, between letters, doubled and beside others drawn at random, folds
+// as the full routine folds it.
+void tst_busca::dobrarapidatodos()
+{
+    QList<char32_t> aceitos;
+    for (char32_t c = 1; c < 0x20000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QByteArray b = QString::fromUcs4(&c, 1).toUtf8();
+        for (const bool semacentos : {false, true}) {
+            for (const QByteArray& t : {b, QByteArray("A") + b + "z", b + b, QByteArray("\xC3\xA9") + b})
+                QVERIFY2(diferenca(t, semacentos).isEmpty(), qPrintable(diferenca(t, semacentos)));
+        }
+        std::string r;
+        if (dobra::utf8(b.constData(), b.size(), false, r))
+            aceitos.append(c);
+    }
+    QVERIFY(aceitos.size() > 1000);
+    quint64 estado = 20260315;
+    const auto sortear = [&] {
+        estado = estado * 6364136223846793005ull + 1442695040888963407ull;
+        return aceitos[qsizetype((estado >> 33) % quint64(aceitos.size()))];
+    };
+    for (int i = 0; i < 200000; ++i) {
+        char32_t t[3] = {sortear(), sortear(), sortear()};
+        const QByteArray b = QString::fromUcs4(t, 1 + i % 3).toUtf8();
+        for (const bool semacentos : {false, true})
+            QVERIFY2(diferenca(b, semacentos).isEmpty(), qPrintable(diferenca(b, semacentos)));
+    }
 }
 
 QUOPLA_TEST_MAIN_NUCLEO(tst_busca)
