@@ -1059,7 +1059,8 @@ private slots:
                  a.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
         QProcess p;
         p.setProcessEnvironment(a);
-        p.start(QStringLiteral(QUOPLA_PROGRAMA), {QStringLiteral("--file=") + arquivo(), QStringLiteral("sync")});
+        p.start(apoioteste::caminho("QUOPLA_PROGRAMA"),
+                {QStringLiteral("--file=") + arquivo(), QStringLiteral("sync")});
         QVERIFY(p.waitForFinished(120000));
         const QString erro = QString::fromUtf8(p.readAllStandardError());
         m_saidas << erro << QString::fromUtf8(p.readAllStandardOutput());
