@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -150,6 +151,29 @@ QString caminho(const char* variavel)
     if (valor.isEmpty())
         qFatal("%s is not set: run this test through ctest, which tells it where the files it needs are", variavel);
     return valor;
+}
+
+int executar(QObject* teste, int argc, char* argv[])
+{
+    const QStringList aparte =
+        qEnvironmentVariable("QUOPLA_FUNCOES_A_PARTE").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (aparte.isEmpty() || argc > 1)
+        return QTest::qExec(teste, argc, argv);
+    // A test function as Qt Test tells one: a private slot without parameters that returns nothing, and is neither
+    // a data function nor one of the four it runs around the others.
+    static const QStringList emvolta = {QStringLiteral("initTestCase"), QStringLiteral("cleanupTestCase"),
+                                        QStringLiteral("init"), QStringLiteral("cleanup")};
+    QStringList argumentos{QString::fromLocal8Bit(argv[0])};
+    const QMetaObject* meta = teste->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod f = meta->method(i);
+        const QString nome = QString::fromLatin1(f.name());
+        if (f.methodType() == QMetaMethod::Slot && f.access() == QMetaMethod::Private && f.parameterCount() == 0 &&
+            f.returnType() == QMetaType::Void && !nome.endsWith(QLatin1String("_data")) && !emvolta.contains(nome) &&
+            !aparte.contains(nome))
+            argumentos << nome;
+    }
+    return QTest::qExec(teste, argumentos);
 }
 
 QStringList lembretesdoarquivo(const QString& arquivo, bool* integro, const QString& campos)

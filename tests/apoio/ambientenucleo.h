@@ -56,6 +56,10 @@ void prepararnucleo();
 // shares the compiled tests. Ends the process, saying why, when the run was not given it (a test started by
 // hand rather than through ctest).
 QString caminho(const char* variavel);
+// Runs the test object's functions, as QTest::qExec does. A run given QUOPLA_FUNCOES_A_PARTE (quopla_teste's
+// SEPARATE), whose command line names no function, leaves out the functions listed there: runs of their own take
+// them, so that a long test program spreads over the cores.
+int executar(QObject* teste, int argc, char* argv[]);
 // The given fields of every reminder in a reminder file, read-only and in key order, each row's values joined
 // by '|' (by default "data|titulo|descricao"); integro, when given, tells whether the file passes SQLite's
 // integrity check. Nothing when the file does not open.
@@ -88,5 +92,5 @@ private:
         apoioteste::prepararnucleo();                                                                                  \
         Classe teste;                                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&teste, argc, argv);                                                                       \
+        return apoioteste::executar(&teste, argc, argv);                                                               \
     }

@@ -59,5 +59,5 @@ bool colunasinteiras(const QTreeView* lista, const QList<int>& colunas, QString&
         apoioteste::prepararaplicacao();                                                                               \
         Classe teste;                                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&teste, argc, argv);                                                                       \
+        return apoioteste::executar(&teste, argc, argv);                                                               \
     }

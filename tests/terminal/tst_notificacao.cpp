@@ -527,7 +527,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Quopla"));
     tst_notificacao teste;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&teste, argc, argv);
+    return apoioteste::executar(&teste, argc, argv);
 }
 
 #include "tst_notificacao.moc"

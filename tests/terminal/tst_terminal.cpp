@@ -1951,7 +1951,7 @@ int main(int argc, char* argv[])
     apoioteste::prepararaplicacao();
     tst_terminal teste;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&teste, argc, argv);
+    return apoioteste::executar(&teste, argc, argv);
 }
 
 #include "tst_terminal.moc"
