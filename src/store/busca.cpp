@@ -420,31 +420,11 @@ bool textosimples(const unsigned char* p, qsizetype n)
             ++p;
             continue;
         }
-        int resto = 0;
         char32_t c = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            resto = 1;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            resto = 2;
-            c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            resto = 3;
-            c = b & 0x07;
-        } else {
+        const int n = dobra::sequencia(p, fim, c);
+        if (n == 0 || c == 0xFFFE || c == 0xFFFF)
             return false;
-        }
-        if (fim - p <= resto)
-            return false;
-        for (int i = 1; i <= resto; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        if ((resto == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)) ||
-            (resto == 3 && (c < 0x10000 || c > 0x10FFFF)))
-            return false;
-        p += resto + 1;
+        p += n;
     }
     return true;
 }

@@ -91,29 +91,9 @@ bool utf8(const char* texto, qsizetype n, bool semacentos, std::string& destino)
             ++p;
             continue;
         }
-        // Well-formed sequences only: no overlong form, no surrogate, nothing past U+10FFFF.
         char32_t c = 0;
-        int resto = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            c = b & 0x1F;
-            resto = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            c = b & 0x0F;
-            resto = 2;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            c = b & 0x07;
-            resto = 3;
-        } else {
-            return false;
-        }
-        if (fim - p <= resto)
-            return false;
-        for (int i = 1; i <= resto; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        if ((resto == 2 && c < 0x800) || (resto == 3 && (c < 0x10000 || c > 0x10FFFF)))
+        const int comprimento = dobra::sequencia(p, fim, c);
+        if (comprimento == 0)
             return false;
         if (c >= 0x10000) {
             if (!pictografo(c))
@@ -134,7 +114,7 @@ bool utf8(const char* texto, qsizetype n, bool semacentos, std::string& destino)
         v >>= 8;
         std::memcpy(d, &v, 7);
         d += tamanho;
-        p += resto + 1;
+        p += comprimento;
     }
     destino.resize(size_t(d - destino.data()));
     return true;
