@@ -5,11 +5,11 @@
 #include "store/dobra.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
+#include "store/motor.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -70,15 +70,7 @@ QSet<QString>& suspeitos()
     return s;
 }
 
-sqlite3* alca(const QSqlDatabase& banco)
-{
-    if (!banco.isOpen() || !banco.driver())
-        return nullptr;
-    const QVariant h = banco.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
-}
+using motor::alca;
 
 QString arquivo(const QSqlDatabase& banco)
 {

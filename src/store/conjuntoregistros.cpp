@@ -3,6 +3,7 @@
 
 #include "store/errobanco.h"
 #include "store/falhabanco.h"
+#include "store/motor.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -23,20 +24,10 @@ using errobanco::descricao;
 // Set by tests only.
 bool simulardiferente = false;
 
-// The engine's connection under an open QSQLITE connection, when its statements may be stepped here: the
-// driver is then built on the same SQLite library this program links (Debian's shared one), which is checked
-// once, on the first connection of the run, since a driver and library loaded once stay for the run.
+// The engine's connection, when its statements may be stepped here (otherwise the driver's queries read).
 sqlite3* alca(const QSqlDatabase& banco)
 {
-    if (!banco.isOpen() || !banco.driver())
-        return nullptr;
-    const QVariant h = banco.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    static const bool mesma = conjuntoregistros::mesmabiblioteca(banco);
-    if (!mesma || simulardiferente)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
+    return simulardiferente ? nullptr : motor::alca(banco);
 }
 
 // Runs one statement through the driver's own queries, its values bound in order. Throws falhabanco with the
@@ -153,15 +144,6 @@ void conjuntoregistros::abrirpelodriver(const QSqlDatabase& banco)
 conjuntoregistros::~conjuntoregistros()
 {
     sqlite3_finalize(m_comando);
-}
-
-bool conjuntoregistros::mesmabiblioteca(const QSqlDatabase& banco)
-{
-    QSqlQuery q(banco);
-    if (!banco.isOpen() || !q.exec(QStringLiteral("SELECT sqlite_version(), sqlite_source_id()")) || !q.next())
-        return false;
-    return q.value(0).toString() == QLatin1String(sqlite3_libversion()) &&
-           q.value(1).toString() == QLatin1String(sqlite3_sourceid());
 }
 
 void conjuntoregistros::simularbibliotecadiferente(bool diferente)

@@ -53,10 +53,6 @@ public:
     const QString& instrucao() const { return m_sql; }
     const QVariantList& valores() const { return m_valores; }
 
-    // Whether the driver under the open connection runs on the SQLite library this program links: the version
-    // and source id it reports through its own query against the program's. Record sets ask it once, at the
-    // first one of the run, and keep the answer.
-    static bool mesmabiblioteca(const QSqlDatabase& banco);
     // For tests: later record sets read through the driver's queries, as when the libraries differ.
     static void simularbibliotecadiferente(bool diferente);
 

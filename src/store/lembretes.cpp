@@ -6,9 +6,9 @@
 #include "store/errobanco.h"
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
+#include "store/motor.h"
 #include "store/repeticao.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -51,10 +51,8 @@ int alterar(const QString& sql, const QVariantList& valores, qint64* chave = nul
 // Whether no transaction is under way, so that a statement commits on its own.
 bool semtransacao(const QSqlDatabase& banco)
 {
-    const QVariant h = banco.driver() ? banco.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return false;
-    return sqlite3_get_autocommit(*static_cast<sqlite3* const*>(h.constData())) != 0;
+    sqlite3* h = motor::alca(banco);
+    return h && sqlite3_get_autocommit(h) != 0;
 }
 
 int executaralteracao(QSqlDatabase& banco, const QString& sql, const QVariantList& valores, qint64* chave)

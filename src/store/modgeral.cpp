@@ -8,6 +8,7 @@
 #include "store/errobanco.h"
 #include "store/esquema.h"
 #include "store/falhabanco.h"
+#include "store/motor.h"
 #include "store/repeticao.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -255,10 +255,7 @@ espera esperacompartilhada;
 // driver not hand out its handle.
 void prepararespera(QSqlDatabase& banco)
 {
-    const QVariant v = banco.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return;
-    if (sqlite3* h = *static_cast<sqlite3* const*>(v.constData()))
+    if (sqlite3* h = motor::alca(banco))
         sqlite3_busy_handler(h, aguardarbloqueio, &esperacompartilhada);
 }
 

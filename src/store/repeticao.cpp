@@ -8,9 +8,9 @@
 #include "store/falhabanco.h"
 #include "store/lembretes.h"
 #include "store/modgeral.h"
+#include "store/motor.h"
 #include "store/regras.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
@@ -50,13 +50,7 @@ bool existe()
 
 sqlite3* alca()
 {
-    const QSqlDatabase banco = modgeral::conexao();
-    if (!banco.isOpen() || !banco.driver())
-        return nullptr;
-    const QVariant h = banco.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
+    return motor::alca(modgeral::conexao());
 }
 
 // The engine's statements directly: a day's move of a hundred thousand reminders should cost little more than

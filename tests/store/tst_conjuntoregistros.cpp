@@ -6,6 +6,7 @@
 #include "store/conjuntoregistros.h"
 #include "store/esquema.h"
 #include "store/falhabanco.h"
+#include "store/motor.h"
 
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -90,9 +91,9 @@ void tst_conjuntoregistros::mesmabiblioteca()
     // Debian's driver is built on the shared library this program links.
     conexaoteste c(m_amb->pasta() + QStringLiteral("/versao.db"));
     QVERIFY(c.banco().isOpen());
-    QVERIFY(conjuntoregistros::mesmabiblioteca(c.banco()));
+    QVERIFY(motor::mesmabiblioteca(c.banco()));
     c.banco().close();
-    QVERIFY(!conjuntoregistros::mesmabiblioteca(c.banco()));
+    QVERIFY(!motor::mesmabiblioteca(c.banco()));
 }
 
 void tst_conjuntoregistros::campos_data()
