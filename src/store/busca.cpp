@@ -16,15 +16,24 @@
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 // The index and what keeps it current. The texts are indexed already folded, so the tokenizer folds nothing itself.
 // It keeps neither the texts nor the trigrams' positions, which made five sixths of its size: a search asks for rows
 // holding every trigram of the text and checks each one against the table's own texts. With no copy of the texts,
-// a row's old trigrams are taken out by handing the index the old texts again, which the triggers keep.
+// a row's old trigrams are taken out by handing the index the old texts again, which the triggers keep. Nor does it
+// keep each row's size: the rows it holds are counted in its own totals.
 constexpr const char* criartabela = "CREATE VIRTUAL TABLE lembrete_busca USING fts5(titulo, descricao, "
-                                    "tokenize = 'trigram case_sensitive 1', content = '', detail = none)";
+                                    "tokenize = 'trigram case_sensitive 1', content = '', detail = none, "
+                                    "columnsize = 0)";
+// Without positions, the trigrams of a phrase of common words are each in a good part of the rows even when the
+// phrase is in few, since nothing says they stand together. So a second index holds the seven characters around
+// each space of the folded texts (three before, three after), each as a short code worked out from them: a text
+// with such a space in it is then asked for about as few rows as hold the two words side by side.
+constexpr const char* criarjuntas = "CREATE VIRTUAL TABLE lembrete_busca_juntas USING fts5(juntas, tokenize = "
+                                    "'ascii', content = '', detail = none, columnsize = 0)";
 // The rows changed since they were indexed (with their texts as the index holds them, when it holds them), and how
 // many reminders the table holds, both kept by plain SQL so that any tool's writes keep them. Only a row's first
 // change is recorded: that is the text the index still holds.
@@ -44,18 +53,23 @@ constexpr const char* gatilhos[] = {
     "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid, 1, old.titulo, old.descricao); "
     "UPDATE lembrete_busca_estado SET linhas = linhas - 1; END",
 };
-constexpr const char* nomes[] = {"lembrete_busca",          "lembrete_busca_pendente",  "lembrete_busca_estado",
-                                 "lembrete_busca_insercao", "lembrete_busca_alteracao", "lembrete_busca_remocao"};
+constexpr const char* nomes[] = {"lembrete_busca",        "lembrete_busca_juntas",   "lembrete_busca_pendente",
+                                 "lembrete_busca_estado", "lembrete_busca_insercao", "lembrete_busca_alteracao",
+                                 "lembrete_busca_remocao"};
 constexpr const char* apagar[] = {
     "DROP TRIGGER IF EXISTS lembrete_busca_insercao", "DROP TRIGGER IF EXISTS lembrete_busca_alteracao",
-    "DROP TRIGGER IF EXISTS lembrete_busca_remocao",  "DROP TABLE IF EXISTS lembrete_busca",
-    "DROP TABLE IF EXISTS lembrete_busca_pendente",   "DROP TABLE IF EXISTS lembrete_busca_estado",
+    "DROP TRIGGER IF EXISTS lembrete_busca_remocao",  "DROP TABLE IF EXISTS lembrete_busca_pendente",
+    "DROP TABLE IF EXISTS lembrete_busca_estado",
 };
 constexpr const char* indexarpendentes[] = {
     "INSERT INTO lembrete_busca (lembrete_busca, rowid, titulo, descricao) SELECT 'delete', chave, "
     "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete_busca_pendente WHERE indexado",
+    "INSERT INTO lembrete_busca_juntas (lembrete_busca_juntas, rowid, juntas) SELECT 'delete', chave, "
+    "quopla_juntas(titulo, descricao) FROM lembrete_busca_pendente WHERE indexado",
     "INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, quopla_semacentos(titulo), "
     "quopla_semacentos(descricao) FROM lembrete WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente)",
+    "INSERT INTO lembrete_busca_juntas (rowid, juntas) SELECT rowid, quopla_juntas(titulo, descricao) FROM "
+    "lembrete WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente)",
     "DELETE FROM lembrete_busca_pendente",
 };
 
@@ -98,6 +112,58 @@ void funcaosemacentos(sqlite3_context* contexto, int, sqlite3_value** argumentos
     }
     const QByteArray r = busca::semacentos(textode(argumentos[0])).toUtf8();
     sqlite3_result_text(contexto, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+// Appends to destino, each followed by a space, the codes of the folded text's seven characters around each of its
+// spaces. A code is 40 bits of the characters' hash in eight letters and digits: two that meet only propose a row
+// more, which the check turns down.
+void juntasde(std::string_view dobrado, std::string& destino)
+{
+    thread_local std::vector<size_t> inicios;
+    inicios.clear();
+    for (size_t i = 0; i < dobrado.size(); ++i)
+        if ((static_cast<unsigned char>(dobrado[i]) & 0xC0) != 0x80)
+            inicios.push_back(i);
+    const size_t n = inicios.size();
+    for (size_t i = 3; i + 3 < n; ++i) {
+        if (dobrado[inicios[i]] != ' ')
+            continue;
+        const size_t fim = i + 4 < n ? inicios[i + 4] : dobrado.size();
+        quint64 h = 14695981039346656037ull;
+        for (size_t k = inicios[i - 3]; k < fim; ++k)
+            h = (h ^ static_cast<unsigned char>(dobrado[k])) * 1099511628211ull;
+        h ^= h >> 29;
+        for (int k = 0; k < 8; ++k, h >>= 5)
+            destino += "abcdefghijklmnopqrstuvwxyz012345"[h & 31];
+        destino += ' ';
+    }
+}
+
+// The codes of a text, folded without accents, as juntasde makes them.
+std::string juntasdotexto(const char* texto, int n)
+{
+    thread_local std::string dobrado;
+    dobrado.clear();
+    if (!dobra::utf8(texto, n, true, dobrado)) {
+        const QByteArray b = busca::semacentos(QString::fromUtf8(texto, n)).toUtf8();
+        dobrado.assign(b.constData(), size_t(b.size()));
+    }
+    std::string r;
+    juntasde(dobrado, r);
+    return r;
+}
+
+// quopla_juntas(heading, description): the codes of both texts, for the second index.
+void funcaojuntas(sqlite3_context* contexto, int, sqlite3_value** argumentos)
+{
+    std::string r;
+    for (int i = 0; i < 2; ++i) {
+        if (sqlite3_value_type(argumentos[i]) == SQLITE_NULL)
+            continue;
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argumentos[i]));
+        r += juntasdotexto(t, sqlite3_value_bytes(argumentos[i]));
+    }
+    sqlite3_result_text(contexto, r.data(), int(r.size()), SQLITE_TRANSIENT);
 }
 
 // The text a search looks for, already folded, as each of the two folds compares it.
@@ -146,10 +212,15 @@ void funcaocontem(sqlite3_context* contexto, int, sqlite3_value** argumentos)
     sqlite3_result_int(contexto, contem(argumentos[0], *a, sem) || contem(argumentos[1], *a, sem) ? 1 : 0);
 }
 
-bool executar(QSqlDatabase& banco, const char* sql)
+bool executar(QSqlDatabase& banco, const QString& sql)
 {
     QSqlQuery q(banco);
-    return q.exec(QLatin1String(sql));
+    return q.exec(sql);
+}
+
+bool executar(QSqlDatabase& banco, const char* sql)
+{
+    return executar(banco, QString::fromLatin1(sql));
 }
 
 bool todos(QSqlDatabase& banco, std::initializer_list<const char*> sqls)
@@ -173,6 +244,25 @@ QString indexar(QSqlDatabase& banco)
     return QString();
 }
 
+// Drops one of the two indexes, even one whose own records are too damaged for the engine to open it (and so to drop
+// it): those are first replaced by the records of a new, empty index made the same way.
+bool derrubar(QSqlDatabase& banco, const QString& tabela, const char* criacao)
+{
+    if (executar(banco, QStringLiteral("DROP TABLE IF EXISTS ") + tabela))
+        return true;
+    const QString vazio = QStringLiteral("quopla_busca_vazio");
+    const QString feito = QString::fromLatin1(criacao).replace(QStringLiteral("VIRTUAL TABLE %1 ").arg(tabela),
+                                                               QStringLiteral("VIRTUAL TABLE temp.%1 ").arg(vazio));
+    bool ok = executar(banco, QStringLiteral("DROP TABLE IF EXISTS temp.") + vazio) && executar(banco, feito);
+    for (const char* registros : {"data", "config"})
+        ok = ok && executar(banco, QStringLiteral("DELETE FROM main.%1_%2").arg(tabela, QLatin1String(registros))) &&
+             executar(banco, QStringLiteral("INSERT INTO main.%1_%3 SELECT * FROM temp.%2_%3")
+                                 .arg(tabela, vazio, QLatin1String(registros)));
+    ok = ok && executar(banco, QStringLiteral("DELETE FROM main.%1_idx").arg(tabela));
+    executar(banco, QStringLiteral("DROP TABLE IF EXISTS temp.") + vazio);
+    return ok && executar(banco, QStringLiteral("DROP TABLE IF EXISTS ") + tabela);
+}
+
 // Drops whatever is left of an index and builds it from the table, in one transaction.
 bool construir(QSqlDatabase& banco)
 {
@@ -181,42 +271,73 @@ bool construir(QSqlDatabase& banco)
     bool ok = true;
     for (const char* s : apagar)
         ok = ok && executar(banco, s);
-    ok = ok && todos(banco, {criartabela, criarpendentes, criarestado});
+    ok = ok && derrubar(banco, QStringLiteral("lembrete_busca"), criartabela) &&
+         derrubar(banco, QStringLiteral("lembrete_busca_juntas"), criarjuntas);
+    ok = ok && todos(banco, {criartabela, criarjuntas, criarpendentes, criarestado});
     for (const char* s : gatilhos)
         ok = ok && executar(banco, s);
     ok = ok && todos(banco, {"INSERT INTO lembrete_busca_estado SELECT count(*) FROM lembrete",
                              "INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, "
-                             "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete"});
+                             "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete",
+                             "INSERT INTO lembrete_busca_juntas (rowid, juntas) SELECT rowid, "
+                             "quopla_juntas(titulo, descricao) FROM lembrete"});
     if (ok && banco.commit())
         return true;
     banco.rollback();
     return false;
 }
 
-// Whether the index holds one row per reminder: the triggers count the table's rows, so this reads no more than
-// the index's own row sizes.
+// How many rows an index holds, from the totals it keeps in its first record (a varint, as the engine writes them);
+// -1 when that record is not there or not one.
+qint64 linhasdo(const QVariant& registro)
+{
+    if (registro.isNull())
+        return -1;
+    const QByteArray b = registro.toByteArray();
+    if (b.isEmpty())
+        return 0;
+    quint64 v = 0;
+    for (qsizetype i = 0; i < b.size() && i < 9; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (i == 8)
+            return qint64((v << 8) | c);
+        v = (v << 7) | (c & 0x7F);
+        if (!(c & 0x80))
+            return qint64(v);
+    }
+    return -1;
+}
+
+// Whether both indexes hold one row per reminder: the triggers count the table's rows, and each index its own, so
+// this reads two records and no more however many reminders there are.
 bool inteiro(QSqlDatabase& banco)
 {
     QSqlQuery q(banco);
-    return q.exec(QStringLiteral("SELECT (SELECT count(*) FROM lembrete_busca_docsize) = "
-                                 "(SELECT linhas FROM lembrete_busca_estado) AND "
-                                 "(SELECT count(*) FROM lembrete_busca_estado) = 1")) &&
-           q.next() && q.value(0).toInt() == 1;
+    if (!q.exec(QStringLiteral("SELECT (SELECT block FROM lembrete_busca_data WHERE id = 1), "
+                               "(SELECT block FROM lembrete_busca_juntas_data WHERE id = 1), "
+                               "(SELECT linhas FROM lembrete_busca_estado), "
+                               "(SELECT count(*) FROM lembrete_busca_estado)")) ||
+        !q.next() || q.value(3).toInt() != 1 || q.value(2).isNull())
+        return false;
+    const qint64 linhas = q.value(2).toLongLong();
+    return linhasdo(q.value(0)) == linhas && linhasdo(q.value(1)) == linhas;
 }
 
-// Whether the file holds the index and its triggers, the index as this version of the program makes it.
+// Whether the file holds the indexes and their triggers, the indexes as this version of the program makes them.
 bool temindice(QSqlDatabase& banco)
 {
     QSqlQuery q(banco);
-    if (!q.prepare(QStringLiteral("SELECT count(*), sum(name = 'lembrete_busca' AND sql IS ?) FROM sqlite_master "
-                                  "WHERE name IN ('lembrete_busca', 'lembrete_busca_pendente', "
+    if (!q.prepare(QStringLiteral("SELECT count(*), sum(name = 'lembrete_busca' AND sql IS ?), "
+                                  "sum(name = 'lembrete_busca_juntas' AND sql IS ?) FROM sqlite_master WHERE name IN "
+                                  "('lembrete_busca', 'lembrete_busca_juntas', 'lembrete_busca_pendente', "
                                   "'lembrete_busca_estado', 'lembrete_busca_insercao', 'lembrete_busca_alteracao', "
                                   "'lembrete_busca_remocao')")))
         return false;
     q.addBindValue(QLatin1String(criartabela));
+    q.addBindValue(QLatin1String(criarjuntas));
     if (!q.exec() || !q.next())
         return false;
-    return q.value(0).toInt() == int(std::size(nomes)) && q.value(1).toInt() == 1;
+    return q.value(0).toInt() == int(std::size(nomes)) && q.value(1).toInt() == 1 && q.value(2).toInt() == 1;
 }
 
 // Whether the index of the file is built in well under a second (some 20 s a million reminders).
@@ -276,63 +397,144 @@ public:
         if (sqlite3_prepare_v2(h,
                                "SELECT count(*) FROM lembrete_busca WHERE lembrete_busca MATCH ?1 AND rowid "
                                "BETWEEN ?2 AND ?3",
-                               -1, &m_contar, nullptr) != SQLITE_OK)
+                               -1, &m_contar, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(h,
+                               "SELECT count(*) FROM lembrete_busca_juntas WHERE lembrete_busca_juntas MATCH ?1 AND "
+                               "rowid BETWEEN ?2 AND ?3",
+                               -1, &m_contarjuntas, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(h,
+                               "SELECT count(*) FROM lembrete_busca_juntas b CROSS JOIN lembrete l ON l.rowid = "
+                               "b.rowid WHERE b.lembrete_busca_juntas MATCH ?1 AND b.rowid BETWEEN ?2 AND ?3 AND "
+                               "quopla_contem(l.titulo, l.descricao, ?4, ?5)",
+                               -1, &m_conferirjuntas, nullptr) != SQLITE_OK)
             return;
         // A small table is counted whole; a large one in runs at a sixth, half and five sixths of its keys.
         constexpr qint64 largura = 2048;
         if (maior - menor < 3 * largura) {
             m_janelas.append({menor, maior});
+            m_escala = 1;
         } else {
             for (int i : {1, 3, 5}) {
                 const qint64 inicio = menor + (maior - menor) / 6 * i;
                 m_janelas.append({inicio, inicio + largura - 1});
             }
+            m_escala = (maior - menor + 1) / (3 * largura);
         }
     }
-    ~amostra() { sqlite3_finalize(m_contar); }
+    ~amostra()
+    {
+        sqlite3_finalize(m_contar);
+        sqlite3_finalize(m_contarjuntas);
+        sqlite3_finalize(m_conferirjuntas);
+    }
     amostra(const amostra&) = delete;
     amostra& operator=(const amostra&) = delete;
 
-    bool pronta() const { return m_contar && !m_janelas.isEmpty(); }
+    bool pronta() const { return m_conferirjuntas && !m_janelas.isEmpty(); }
+
+    // How many of the table's keys there are for each key of the sample, at least 1.
+    qint64 escala() const { return m_escala; }
 
     // The rows holding every trigram, in the sample; -1 when the index did not answer.
-    qint64 contar(const QStringList& termos)
+    qint64 contar(const QStringList& termos) { return contarem(m_contar, consultade(termos)); }
+    // The same for the codes of the second index.
+    qint64 contarjuntas(const QString& consulta) { return contarem(m_contarjuntas, consulta); }
+    // Of those, the rows that hold the folded text agulha, by the rules of quopla_contem.
+    qint64 conferirjuntas(const QString& consulta, const QByteArray& agulha, bool sem)
     {
-        const QByteArray consulta = consultade(termos).toUtf8();
-        qint64 total = 0;
-        for (const auto& [inicio, fim] : std::as_const(m_janelas)) {
-            sqlite3_reset(m_contar);
-            sqlite3_bind_text(m_contar, 1, consulta.constData(), int(consulta.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(m_contar, 2, inicio);
-            sqlite3_bind_int64(m_contar, 3, fim);
-            if (sqlite3_step(m_contar) != SQLITE_ROW)
-                return -1;
-            total += sqlite3_column_int64(m_contar, 0);
-        }
-        return total;
+        sqlite3_bind_text(m_conferirjuntas, 4, agulha.constData(), int(agulha.size()), SQLITE_STATIC);
+        sqlite3_bind_int(m_conferirjuntas, 5, sem ? 1 : 0);
+        return contarem(m_conferirjuntas, consulta);
     }
 
 private:
+    qint64 contarem(sqlite3_stmt* st, const QString& texto)
+    {
+        const QByteArray consulta = texto.toUtf8();
+        qint64 total = 0;
+        for (const auto& [inicio, fim] : std::as_const(m_janelas)) {
+            sqlite3_reset(st);
+            sqlite3_bind_text(st, 1, consulta.constData(), int(consulta.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(st, 2, inicio);
+            sqlite3_bind_int64(st, 3, fim);
+            if (sqlite3_step(st) != SQLITE_ROW)
+                return -1;
+            total += sqlite3_column_int64(st, 0);
+        }
+        sqlite3_reset(st);
+        return total;
+    }
+
     sqlite3_stmt* m_contar = nullptr;
+    sqlite3_stmt* m_contarjuntas = nullptr;
+    sqlite3_stmt* m_conferirjuntas = nullptr;
     QList<QPair<qint64, qint64>> m_janelas;
+    qint64 m_escala = 1;
 };
 
-// What the index is asked for a text of three characters or more. Reading a trigram's rows from the index is cheap,
-// checking a proposed row against the table dear (it is read and folded), and a text's trigrams are far from equally
-// rare: in a book of a few words, each of a phrase's trigrams is in half the rows but the one across two words is in
-// a hundredth. So the index is asked for the rarest trigram, then for each next rarest only while the rows it would
-// rule out, by the sample, cost more to check than its own cost to read; every trigram when there is no sample.
-QString consultaindice(sqlite3* h, const QString& texto)
+// What a search asks of the indexes: which one, and the query in its language.
+struct pedido {
+    QString tabela;
+    QString consulta;
+};
+
+pedido portrigramas(const QString& consulta)
+{
+    return {QStringLiteral("lembrete_busca"), consulta};
+}
+
+// The codes of a folded text as the second index's query asks for rows holding all of them; empty when the text has
+// no space with three characters on each side.
+QString consultajuntas(const QString& texto)
+{
+    const QByteArray b = texto.toUtf8();
+    std::string codigos;
+    juntasde(std::string_view(b.constData(), size_t(b.size())), codigos);
+    QStringList r;
+    for (const QString& c :
+         QString::fromLatin1(codigos.data(), qsizetype(codigos.size())).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString termo = QLatin1Char('"') + c + QLatin1Char('"');
+        if (!r.contains(termo))
+            r.append(termo);
+    }
+    return r.join(QStringLiteral(" AND "));
+}
+
+// What the indexes are asked for a text of three characters or more. Reading a trigram's rows from the index is
+// cheap, checking a proposed row against the table dear (it is read and folded), and a text's trigrams are far from
+// equally rare: in a book of a few words, each of a phrase's trigrams is in half the rows but the one across two
+// words is in a hundredth. So the index is asked for the rarest trigram, then for each next rarest only while the
+// rows it would rule out, by the sample, cost more to check than its own cost to read; every trigram when there is
+// no sample. A text with words side by side asks the second index, which proposes about the rows that hold them so:
+// trigrams could only rule out those of its rows that do not hold the whole text, so they are counted only when the
+// sample finds enough of those to pay for the counting. agulha and sem: the text as quopla_contem takes it.
+pedido consultaindice(sqlite3* h, const QString& texto, const QByteArray& agulha, bool sem)
 {
     const QStringList todos = trigramas(texto);
+    const pedido porjuntas{QStringLiteral("lembrete_busca_juntas"), consultajuntas(texto)};
     amostra a(h);
-    if (todos.size() < 2 || !a.pronta())
-        return consultade(todos);
+    if (!a.pronta())
+        return porjuntas.consulta.isEmpty() ? portrigramas(consultade(todos)) : porjuntas;
+    // Proposed rows checked in the time the sample counts one trigram's, and the most of the second index's rows
+    // the sample checks itself.
+    constexpr qint64 contagem = 200;
+    constexpr qint64 conferidas = 200;
+    qint64 njuntas = -1;
+    if (!porjuntas.consulta.isEmpty()) {
+        njuntas = a.contarjuntas(porjuntas.consulta);
+        if (njuntas >= 0 && njuntas <= conferidas) {
+            const qint64 certas = a.conferirjuntas(porjuntas.consulta, agulha, sem);
+            if (certas >= 0 && (njuntas - certas) * a.escala() <= contagem * todos.size())
+                return porjuntas;
+        }
+    }
+    if (todos.size() < 2)
+        return portrigramas(consultade(todos));
     QList<QPair<qint64, QString>> contados;
     for (const QString& t : todos) {
         const qint64 n = a.contar({t});
         if (n < 0)
-            return consultade(todos);
+            return portrigramas(consultade(todos));
         contados.append({n, t});
     }
     std::stable_sort(contados.begin(), contados.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -346,13 +548,15 @@ QString consultaindice(sqlite3* h, const QString& texto)
             break;
         const qint64 depois = a.contar(escolhidos + QStringList{t});
         if (depois < 0)
-            return consultade(todos);
+            return portrigramas(consultade(todos));
         if ((propostos - depois) * conferir > linhas) {
             escolhidos.append(t);
             propostos = depois;
         }
     }
-    return consultade(escolhidos);
+    if (njuntas >= 0 && njuntas <= propostos)
+        return porjuntas;
+    return portrigramas(consultade(escolhidos));
 }
 
 QString descricaoerro(const QSqlError& e)
@@ -361,12 +565,12 @@ QString descricaoerro(const QSqlError& e)
     return t.isEmpty() ? QStringLiteral("unknown database error") : t;
 }
 
-// Puts the keys a query yields into temp.busca_achados; empty on success, otherwise the engine's text, read outside
+// Puts the rows a query yields into temp.busca_linhas; empty on success, otherwise the engine's text, read outside
 // the store's failures: damage met in the index must not mark the reminder file itself as damaged.
 QString preencher(QSqlDatabase& banco, const QString& consulta, const QVariantList& valores)
 {
     QSqlQuery q(banco);
-    if (!q.prepare(QStringLiteral("INSERT INTO temp.busca_achados ") + consulta))
+    if (!q.prepare(QStringLiteral("INSERT INTO temp.busca_linhas ") + consulta))
         return descricaoerro(q.lastError());
     for (const QVariant& v : valores)
         q.addBindValue(v);
@@ -395,6 +599,8 @@ bool registrar(sqlite3* h)
     return sqlite3_create_function_v2(h, "quopla_semacentos", 1, sinais, nullptr, funcaosemacentos, nullptr, nullptr,
                                       nullptr) == SQLITE_OK &&
            sqlite3_create_function_v2(h, "quopla_contem", 4, sinais, nullptr, funcaocontem, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "quopla_juntas", 2, sinais, nullptr, funcaojuntas, nullptr, nullptr,
                                       nullptr) == SQLITE_OK;
 }
 
@@ -451,9 +657,11 @@ public:
         if (indice) {
             // The index gives its rows in key order, as the listings show them: the first are shown before the
             // index has read its last.
-            m_consulta = consultaindice(m_h, semacento).toUtf8();
-            erro = ler(QStringLiteral("SELECT l.rowid, l.data, l.titulo FROM lembrete_busca b CROSS JOIN lembrete l "
-                                      "ON l.rowid = b.rowid WHERE b.lembrete_busca MATCH ?3") +
+            const pedido p = consultaindice(m_h, semacento, m_agulha, m_sem != 0);
+            m_consulta = p.consulta.toUtf8();
+            erro = ler(QStringLiteral("SELECT l.rowid, l.data, l.titulo FROM %1 b CROSS JOIN lembrete l "
+                                      "ON l.rowid = b.rowid WHERE b.%1 MATCH ?3")
+                           .arg(p.tabela) +
                        dias + conferir + QStringLiteral(" ORDER BY b.rowid"));
             if (!erro.isEmpty() && !m_cancelado) {
                 r.indicefalhou = true;
@@ -707,28 +915,33 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
     QSqlDatabase banco = modgeral::conexao();
     if (!banco.isOpen())
         throw falhabanco(QStringLiteral("the database is not open"));
-    // The keys found are gathered once, so that the count and the rows do not each run the search.
+    // The rows found are gathered once with what the list shows of them, so that neither the count nor the rows run
+    // the search again, and each row is read from the file once: the rows a search proposes lie all over it.
     {
         QSqlQuery q(banco);
-        if (!q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS busca_achados (chave INTEGER PRIMARY KEY)")) ||
-            !q.exec(QStringLiteral("DELETE FROM temp.busca_achados")))
+        if (!q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS busca_linhas (chave INTEGER PRIMARY KEY, data, "
+                                   "titulo, descricao)")) ||
+            !q.exec(QStringLiteral("DELETE FROM temp.busca_linhas")))
             throw falhabanco(descricaoerro(q.lastError()));
     }
     const bool comacento = temacento(texto);
     const QString semacento = semacentos(texto);
+    const QString campos = comdescricao ? QStringLiteral("SELECT l.rowid, l.data, l.titulo, l.descricao")
+                                        : QStringLiteral("SELECT l.rowid, l.data, l.titulo, NULL");
     QString erro;
     if (texto.isEmpty()) {
-        erro = preencher(banco, QStringLiteral("SELECT rowid FROM lembrete"), {});
+        erro = preencher(banco, campos + QStringLiteral(" FROM lembrete l"), {});
     } else if (::emuso && pontos(semacento) >= 3) {
         // The index proposes the rows holding every trigram of the text without accents, wherever they stand; the
         // table's own texts settle which hold the text itself. Fewer than three characters have no trigram and are
         // looked for by reading every row, below.
-        erro = preencher(
-            banco,
-            QStringLiteral("SELECT l.rowid FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM "
-                           "lembrete_busca b WHERE lembrete_busca MATCH ?) AND "
-                           "quopla_contem(l.titulo, l.descricao, ?, ?)"),
-            {consultaindice(alca(banco), semacento), comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
+        const QString agulha = comacento ? dobrado(texto) : semacento;
+        const pedido p = consultaindice(alca(banco), semacento, agulha.toUtf8(), !comacento);
+        erro = preencher(banco,
+                         campos + QStringLiteral(" FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM %1 b WHERE "
+                                                 "b.%1 MATCH ?) AND quopla_contem(l.titulo, l.descricao, ?, ?)")
+                                      .arg(p.tabela),
+                         {p.consulta, comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
         if (!erro.isEmpty()) {
             // An index that cannot be read is never the reason a search fails: the table answers alone, and the
             // index is built anew at the next open that can write.
@@ -737,23 +950,21 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
             return;
         }
     } else {
-        erro =
-            preencher(banco, QStringLiteral("SELECT rowid FROM lembrete WHERE quopla_contem(titulo, descricao, ?, ?)"),
-                      {comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
+        erro = preencher(banco,
+                         campos + QStringLiteral(" FROM lembrete l WHERE quopla_contem(l.titulo, l.descricao, ?, ?)"),
+                         {comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
     }
     if (!erro.isEmpty())
         throw falhabanco(erro);
 
     QVariantList valores;
     const QString dias = condicaodias(primeiro, ultimo, valores);
-    const QString onde = QStringLiteral(" FROM lembrete WHERE rowid IN (SELECT chave FROM temp.busca_achados)") + dias;
-    const QString campos = comdescricao ? QStringLiteral("SELECT rowid AS id, data AS Data, titulo, descricao")
-                                        : QStringLiteral("SELECT rowid AS id, data AS Data, titulo");
-    const QString contagem = dias.isEmpty() ? QStringLiteral("SELECT count(*) FROM temp.busca_achados")
-                                            : QStringLiteral("SELECT count(*)") + onde;
+    const QString onde = QStringLiteral(" FROM temp.busca_linhas WHERE 1") + dias;
+    const QString colunas = comdescricao ? QStringLiteral("SELECT chave AS id, data AS Data, titulo, descricao")
+                                         : QStringLiteral("SELECT chave AS id, data AS Data, titulo");
     modgeral::registros.reset();
     modgeral::registros = std::make_unique<conjuntoregistros>(
-        banco, contagem, campos + onde + QStringLiteral(" ORDER BY rowid"), valores);
+        banco, QStringLiteral("SELECT count(*)") + onde, colunas + onde + QStringLiteral(" ORDER BY chave"), valores);
 }
 
 qint64 contar(const QDate& primeiro, const QDate& ultimo)

@@ -159,6 +159,12 @@ void tst_busca::textos_data()
     QTest::newRow("percent is no wildcard") << "50%" << s({10});
     QTest::newRow("a lone percent") << "%" << s({10});
     QTest::newRow("underscore is no wildcard") << "o_f" << s({11});
+    QTest::newRow("words side by side") << "cafe da manha" << s({0});
+    QTest::newRow("words side by side, accents typed") << "café da manhã" << s({0});
+    QTest::newRow("words side by side, an accent wrong") << "café da manhá" << QStringList();
+    QTest::newRow("words side by side, not in this order") << "manha da cafe" << QStringList();
+    QTest::newRow("Greek words side by side") << "ελληνικα σοφια" << s({6});
+    QTest::newRow("words around an emoji") << "festa 🎆 de ano" << s({8});
     QTest::newRow("one letter") << "ç" << s({3});
     QTest::newRow("two letters") << "ao" << s({3, 4});
     QTest::newRow("longer than any heading") << QString(200, QLatin1Char('a')) << QStringList();
@@ -218,9 +224,11 @@ void tst_busca::descricaoeintervalo()
     QCOMPARE(busca::contar(QDate(), QDate()), 4);
 
     // The program's own edit and removal reach the index in their own transaction.
-    lembretes::atualizar(1, {QStringLiteral("2026/03/20"), QStringLiteral("um"), QStringLiteral("sol")});
+    lembretes::atualizar(1, {QStringLiteral("2026/03/20"), QStringLiteral("um"), QStringLiteral("sol de verão")});
     lembretes::remover(2);
     QCOMPARE(achados(QStringLiteral("chuva")), (QStringList{QStringLiteral("três chuva"), QStringLiteral("guarda")}));
+    QCOMPARE(achados(QStringLiteral("sol de verao")), QStringList{QStringLiteral("um")});
+    QCOMPARE(achados(QStringLiteral("leva o guarda")), QStringList());
     QCOMPARE(noindice(amb->banco(), QStringLiteral("chu")),
              (QStringList{QStringLiteral("três chuva"), QStringLiteral("guarda")}));
 }
@@ -240,6 +248,8 @@ void tst_busca::mudancasdeoutraferramenta()
     QVERIFY(busca::emuso());
     QCOMPARE(achados(QStringLiteral("pessego")), QStringList{QStringLiteral("Pêssego")});
     QCOMPARE(achados(QStringLiteral("conta")), QStringList{QStringLiteral("Conta paga")});
+    QCOMPARE(achados(QStringLiteral("conta paga")), QStringList{QStringLiteral("Conta paga")});
+    QCOMPARE(achados(QStringLiteral("pagar conta")), QStringList());
     QCOMPARE(achados(QStringLiteral("pagar")), QStringList());
     QCOMPARE(achados(QStringLiteral("cafe")), (QStringList{amostra[0], amostra[2]}));
     // Found through the index, not only by the check: the index itself holds the new texts.
@@ -255,10 +265,17 @@ void tst_busca::indicedanificado_data()
     QTest::addColumn<QString>("dano");
     QTest::newRow("its pages overwritten") << "UPDATE lembrete_busca_data SET block = randomblob(length(block)) "
                                               "WHERE id > 10";
+    QTest::newRow("its first records overwritten")
+        << "UPDATE lembrete_busca_data SET block = randomblob(length(block)) WHERE id <= 10";
     QTest::newRow("a row taken out of it") << "INSERT INTO lembrete_busca (lembrete_busca, rowid, titulo, descricao) "
                                               "VALUES ('delete', 1, 'cafe da manha', '')";
     QTest::newRow("a row added to it")
         << "INSERT INTO lembrete_busca (rowid, titulo, descricao) VALUES (99, 'cafe', '')";
+    QTest::newRow("a row taken out of the words' index")
+        << "INSERT INTO lembrete_busca_juntas (lembrete_busca_juntas, rowid, juntas) VALUES ('delete', 1, '')";
+    QTest::newRow("the words' index dropped") << "DROP TABLE lembrete_busca_juntas";
+    QTest::newRow("the words' index overwritten")
+        << "UPDATE lembrete_busca_juntas_data SET block = randomblob(length(block))";
     QTest::newRow("its triggers dropped") << "DROP TRIGGER lembrete_busca_insercao";
     QTest::newRow("its table dropped") << "DROP TABLE lembrete_busca";
     QTest::newRow("made in another form")
@@ -280,6 +297,8 @@ void tst_busca::indicedanificado()
     modgeral::conectarbanco();
     QCOMPARE(achados(QStringLiteral("cafe")), esperado);
     QCOMPARE(achados(QStringLiteral("CAFÉ")), (QStringList{amostra[0], amostra[2]}));
+    QCOMPARE(achados(QStringLiteral("cafe da manha")), QStringList{amostra[0]});
+    QCOMPARE(alhures(QStringLiteral("cafe da manha"), busca::emuso()), QStringList{amostra[0]});
     // Still written to, and the new row found.
     lembretes::adicionar({QStringLiteral("2026/03/20"), QStringLiteral("cafezinho"), QString()});
     QCOMPARE(achados(QStringLiteral("cafe")), esperado + QStringList{QStringLiteral("cafezinho")});
@@ -287,6 +306,7 @@ void tst_busca::indicedanificado()
     QVERIFY(busca::emuso());
     QCOMPARE(achados(QStringLiteral("cafe")), esperado + QStringList{QStringLiteral("cafezinho")});
     QCOMPARE(noindice(amb->banco(), QStringLiteral("caf")), esperado + QStringList{QStringLiteral("cafezinho")});
+    QCOMPARE(achados(QStringLiteral("cafe da manha")), QStringList{amostra[0]});
     QVERIFY(amb->relatos.isEmpty());
 }
 
