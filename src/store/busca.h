@@ -13,7 +13,8 @@
 // when the text typed has some ("cafe" finds "Café", "café" finds only the accented ones).
 //
 // The reminder file keeps an index for it: a trigram full-text table over the texts with case and accents taken
-// out, which the program keeps current in the transaction of each of its own writes. Every change to the table,
+// out, and a second one of the characters around each of their spaces, for words side by side; the program keeps
+// both current in the transaction of each of its own writes. Every change to the table,
 // another tool's too, is also recorded by triggers of plain SQL, and whatever they recorded is indexed at the next
 // open that can write. The index only proposes rows: each one is checked against the table's own texts, and a
 // file where the index is missing, behind or unreadable is searched by reading every row.
