@@ -476,6 +476,7 @@ private:
 struct pedido {
     QString tabela;
     QString consulta;
+    qint64 propostos = -1; // the rows the query proposes in the whole table, by the sample; -1: not known
 };
 
 pedido portrigramas(const QString& consulta)
@@ -511,7 +512,7 @@ QString consultajuntas(const QString& texto)
 pedido consultaindice(sqlite3* h, const QString& texto, const QByteArray& agulha, bool sem)
 {
     const QStringList todos = trigramas(texto);
-    const pedido porjuntas{QStringLiteral("lembrete_busca_juntas"), consultajuntas(texto)};
+    pedido porjuntas{QStringLiteral("lembrete_busca_juntas"), consultajuntas(texto)};
     amostra a(h);
     if (!a.pronta())
         return porjuntas.consulta.isEmpty() ? portrigramas(consultade(todos)) : porjuntas;
@@ -524,6 +525,7 @@ pedido consultaindice(sqlite3* h, const QString& texto, const QByteArray& agulha
         njuntas = a.contarjuntas(porjuntas.consulta);
         if (njuntas >= 0 && njuntas <= conferidas) {
             const qint64 certas = a.conferirjuntas(porjuntas.consulta, agulha, sem);
+            porjuntas.propostos = njuntas * a.escala();
             if (certas >= 0 && (njuntas - certas) * a.escala() <= contagem * todos.size())
                 return porjuntas;
         }
@@ -554,9 +556,13 @@ pedido consultaindice(sqlite3* h, const QString& texto, const QByteArray& agulha
             propostos = depois;
         }
     }
-    if (njuntas >= 0 && njuntas <= propostos)
+    if (njuntas >= 0 && njuntas <= propostos) {
+        porjuntas.propostos = njuntas * a.escala();
         return porjuntas;
-    return portrigramas(consultade(escolhidos));
+    }
+    pedido r = portrigramas(consultade(escolhidos));
+    r.propostos = propostos * a.escala();
+    return r;
 }
 
 QString descricaoerro(const QSqlError& e)
@@ -915,8 +921,7 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
     QSqlDatabase banco = modgeral::conexao();
     if (!banco.isOpen())
         throw falhabanco(QStringLiteral("the database is not open"));
-    // The rows found are gathered once with what the list shows of them, so that neither the count nor the rows run
-    // the search again, and each row is read from the file once: the rows a search proposes lie all over it.
+    // The rows found are gathered once, so that the count and the rows do not each run the search.
     {
         QSqlQuery q(banco);
         if (!q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS busca_linhas (chave INTEGER PRIMARY KEY, data, "
@@ -926,22 +931,32 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
     }
     const bool comacento = temacento(texto);
     const QString semacento = semacentos(texto);
-    const QString campos = comdescricao ? QStringLiteral("SELECT l.rowid, l.data, l.titulo, l.descricao")
-                                        : QStringLiteral("SELECT l.rowid, l.data, l.titulo, NULL");
+    const QString agulha = comacento ? dobrado(texto) : semacento;
+    // A search the index answers with a few thousand rows finds them all over the file, where reading each one again
+    // for the list costs as much as the search: those are kept with what the list shows of them. Many rows are read
+    // again instead, close together, rather than held in memory.
+    constexpr qint64 guardaveis = 50000;
+    bool comcampos = false;
+    const auto campos = [&] {
+        if (!comcampos)
+            return QStringLiteral("SELECT l.rowid, NULL, NULL, NULL");
+        return comdescricao ? QStringLiteral("SELECT l.rowid, l.data, l.titulo, l.descricao")
+                            : QStringLiteral("SELECT l.rowid, l.data, l.titulo, NULL");
+    };
     QString erro;
     if (texto.isEmpty()) {
-        erro = preencher(banco, campos + QStringLiteral(" FROM lembrete l"), {});
+        erro = preencher(banco, campos() + QStringLiteral(" FROM lembrete l"), {});
     } else if (::emuso && pontos(semacento) >= 3) {
-        // The index proposes the rows holding every trigram of the text without accents, wherever they stand; the
-        // table's own texts settle which hold the text itself. Fewer than three characters have no trigram and are
-        // looked for by reading every row, below.
-        const QString agulha = comacento ? dobrado(texto) : semacento;
+        // The index proposes rows (those holding every trigram of the text without accents, wherever they stand, or
+        // its words side by side); the table's own texts settle which hold the text itself. Fewer than three
+        // characters have no trigram and are looked for by reading every row, below.
         const pedido p = consultaindice(alca(banco), semacento, agulha.toUtf8(), !comacento);
+        comcampos = p.propostos >= 0 && p.propostos <= guardaveis;
         erro = preencher(banco,
-                         campos + QStringLiteral(" FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM %1 b WHERE "
-                                                 "b.%1 MATCH ?) AND quopla_contem(l.titulo, l.descricao, ?, ?)")
-                                      .arg(p.tabela),
-                         {p.consulta, comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
+                         campos() + QStringLiteral(" FROM lembrete l WHERE l.rowid IN (SELECT b.rowid FROM %1 b WHERE "
+                                                   "b.%1 MATCH ?) AND quopla_contem(l.titulo, l.descricao, ?, ?)")
+                                        .arg(p.tabela),
+                         {p.consulta, agulha, comacento ? 0 : 1});
         if (!erro.isEmpty()) {
             // An index that cannot be read is never the reason a search fails: the table answers alone, and the
             // index is built anew at the next open that can write.
@@ -951,20 +966,33 @@ void abrir(const QString& texto, const QDate& primeiro, const QDate& ultimo, boo
         }
     } else {
         erro = preencher(banco,
-                         campos + QStringLiteral(" FROM lembrete l WHERE quopla_contem(l.titulo, l.descricao, ?, ?)"),
-                         {comacento ? dobrado(texto) : semacento, comacento ? 0 : 1});
+                         campos() + QStringLiteral(" FROM lembrete l WHERE quopla_contem(l.titulo, l.descricao, ?, ?)"),
+                         {agulha, comacento ? 0 : 1});
     }
     if (!erro.isEmpty())
         throw falhabanco(erro);
 
     QVariantList valores;
     const QString dias = condicaodias(primeiro, ultimo, valores);
-    const QString onde = QStringLiteral(" FROM temp.busca_linhas WHERE 1") + dias;
-    const QString colunas = comdescricao ? QStringLiteral("SELECT chave AS id, data AS Data, titulo, descricao")
-                                         : QStringLiteral("SELECT chave AS id, data AS Data, titulo");
+    QString contagem;
+    QString linhas;
+    if (comcampos) {
+        const QString onde = QStringLiteral(" FROM temp.busca_linhas WHERE 1") + dias;
+        contagem = QStringLiteral("SELECT count(*)") + onde;
+        linhas = (comdescricao ? QStringLiteral("SELECT chave AS id, data AS Data, titulo, descricao")
+                               : QStringLiteral("SELECT chave AS id, data AS Data, titulo")) +
+                 onde + QStringLiteral(" ORDER BY chave");
+    } else {
+        const QString onde =
+            QStringLiteral(" FROM lembrete WHERE rowid IN (SELECT chave FROM temp.busca_linhas)") + dias;
+        contagem = dias.isEmpty() ? QStringLiteral("SELECT count(*) FROM temp.busca_linhas")
+                                  : QStringLiteral("SELECT count(*)") + onde;
+        linhas = (comdescricao ? QStringLiteral("SELECT rowid AS id, data AS Data, titulo, descricao")
+                               : QStringLiteral("SELECT rowid AS id, data AS Data, titulo")) +
+                 onde + QStringLiteral(" ORDER BY rowid");
+    }
     modgeral::registros.reset();
-    modgeral::registros = std::make_unique<conjuntoregistros>(
-        banco, QStringLiteral("SELECT count(*)") + onde, colunas + onde + QStringLiteral(" ORDER BY chave"), valores);
+    modgeral::registros = std::make_unique<conjuntoregistros>(banco, contagem, linhas, valores);
 }
 
 qint64 contar(const QDate& primeiro, const QDate& ultimo)

@@ -99,6 +99,7 @@ private slots:
     void semconstrucao();
     void amostrado_data();
     void amostrado();
+    void muitosachados();
     void dobrarapida_data();
     void dobrarapida();
     void dobrarapidatodos();
@@ -400,6 +401,43 @@ void tst_busca::amostrado()
     QCOMPARE(achados(texto).size(), esperados);
     QCOMPARE(alhures(texto, true).size(), esperados);
     QVERIFY(busca::emuso());
+}
+
+// A search the index answers with more rows than are kept in memory lists them as one with few does.
+void tst_busca::muitosachados()
+{
+    modgeral::conectarbanco();
+    {
+        QSqlQuery q(modgeral::conexao());
+        QVERIFY(q.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) INSERT INTO lembrete "
+            "(data, titulo, descricao) SELECT CASE WHEN i % 2 THEN '2026/03/19' ELSE '2026/03/20' END, "
+            "'linha ' || i, CASE WHEN i % 3 = 0 THEN 'três' ELSE NULL END FROM n")));
+    }
+    modgeral::liberar();
+    QVERIFY(shell(amb->banco(), QStringLiteral("DROP TABLE lembrete_busca")));
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    for (const bool comdescricao : {false, true}) {
+        busca::abrir(QStringLiteral("linha"), QDate(2026, 3, 20), QDate(2026, 3, 20), comdescricao);
+        conjuntoregistros& rs = *modgeral::registros;
+        QCOMPARE(rs.RecordCount(), 30000);
+        QCOMPARE(rs.campo(QStringLiteral("titulo")).toString(), QStringLiteral("linha 2"));
+        if (comdescricao)
+            QVERIFY(rs.campo(QStringLiteral("descricao")).isNull());
+        for (int i = 0; i < 2; ++i)
+            rs.MoveNext();
+        QCOMPARE(rs.campo(QStringLiteral("titulo")).toString(), QStringLiteral("linha 6"));
+        if (comdescricao)
+            QCOMPARE(rs.campo(QStringLiteral("descricao")).toString(), QStringLiteral("três"));
+        modgeral::registros.reset();
+    }
+    QCOMPARE(achados(QStringLiteral("linha")).size(), 60000);
+    QCOMPARE(achados(QStringLiteral("linha 5999")),
+             (QStringList{QStringLiteral("linha 5999"), QStringLiteral("linha 59990"), QStringLiteral("linha 59991"),
+                          QStringLiteral("linha 59992"), QStringLiteral("linha 59993"), QStringLiteral("linha 59994"),
+                          QStringLiteral("linha 59995"), QStringLiteral("linha 59996"), QStringLiteral("linha 59997"),
+                          QStringLiteral("linha 59998"), QStringLiteral("linha 59999")}));
 }
 
 namespace {
