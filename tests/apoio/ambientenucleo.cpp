@@ -204,6 +204,22 @@ QStringList lembretesdoarquivo(const QString& arquivo, bool* integro, const QStr
     return linhas;
 }
 
+bool executarsql(const QString& arquivo, const QStringList& sqls)
+{
+    const QString conexao = QStringLiteral("apoioteste-escrita");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        db.setDatabaseName(arquivo);
+        ok = db.open();
+        for (const QString& sql : sqls)
+            ok = ok && QSqlQuery(db).exec(sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return ok;
+}
+
 outroescritor::outroescritor(const QString& arquivo, int ms)
 {
     std::promise<bool> pronto;

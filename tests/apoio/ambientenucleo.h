@@ -65,6 +65,9 @@ int executar(QObject* teste, int argc, char* argv[]);
 // integrity check. Nothing when the file does not open.
 QStringList lembretesdoarquivo(const QString& arquivo, bool* integro = nullptr,
                                const QString& campos = QStringLiteral("data, titulo, descricao"));
+// Runs statements on a reminder file, in order and stopping at the first that fails, through a connection of the
+// test's own, as another program would; whether all of them ran.
+bool executarsql(const QString& arquivo, const QStringList& sqls);
 
 // Another program's save under way: a connection of its own holds a reminder file's write lock for ms
 // milliseconds on a thread of its own, then lets it go without writing. The lock is held once the constructor

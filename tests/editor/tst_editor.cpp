@@ -43,23 +43,6 @@ QString nomeicone(mensagem::Icone i)
     return QString();
 }
 
-// Runs one statement on the reminder file through a connection of the test's own, as another program would.
-bool executar(const QString& arquivo, const QString& sql)
-{
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lateral"));
-        db.setDatabaseName(arquivo);
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(sql);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("lateral"));
-    return ok;
-}
-
 // Each column of the reminders as its type and bytes in hex, "type:hex", one row a line, in the order added.
 QStringList bytesgravados(const QString& arquivo)
 {
@@ -441,9 +424,10 @@ private slots:
             QVERIFY(editarlinha(0));
         else
             QVERIFY(acionar(QStringLiteral("mnunovo")));
-        QVERIFY(executar(amb->banco(), QStringLiteral("CREATE TRIGGER falha AFTER %1 ON lembrete BEGIN "
-                                                      "SELECT RAISE(ABORT, 'disk full'); END")
-                                           .arg(edicao ? QStringLiteral("UPDATE") : QStringLiteral("INSERT"))));
+        QVERIFY(apoioteste::executarsql(amb->banco(),
+                                        {QStringLiteral("CREATE TRIGGER falha AFTER %1 ON lembrete BEGIN "
+                                                        "SELECT RAISE(ABORT, 'disk full'); END")
+                                             .arg(edicao ? QStringLiteral("UPDATE") : QStringLiteral("INSERT"))}));
         digitar(txtdata(), QStringLiteral("02/05/2026"));
         digitar(txttitulo(), QStringLiteral("Typed"));
         QVERIFY(salvar());
@@ -718,8 +702,9 @@ private slots:
     {
         amb->inserir(QDate(2026, 4, 1), QStringLiteral("Dentist"));
         QVERIFY(abrir());
-        QVERIFY(executar(amb->banco(), QStringLiteral("CREATE TRIGGER guarda BEFORE DELETE ON lembrete BEGIN "
-                                                      "SELECT RAISE(ABORT, 'kept for audit'); END")));
+        QVERIFY(apoioteste::executarsql(amb->banco(),
+                                        {QStringLiteral("CREATE TRIGGER guarda BEFORE DELETE ON lembrete BEGIN "
+                                                        "SELECT RAISE(ABORT, 'kept for audit'); END")}));
         amb->respostas.append(mensagem::Resposta::Sim);
         principal->lstlista()->selecionarlinha(0);
         QVERIFY(acionar(QStringLiteral("mnuremover")));
@@ -774,7 +759,7 @@ private slots:
         amb->inserir(QDate(2026, 4, 2), QStringLiteral("Dentist"), QStringLiteral("b"));
         QVERIFY(abrir());
         QVERIFY(editarlinha(0));
-        QVERIFY(executar(amb->banco(), QStringLiteral("DELETE FROM lembrete WHERE descricao = 'a'")));
+        QVERIFY(apoioteste::executarsql(amb->banco(), {QStringLiteral("DELETE FROM lembrete WHERE descricao = 'a'")}));
         const QStringList antes = amb->conteudo();
         digitar(txttitulo(), QStringLiteral("Changed"));
         QVERIFY(salvar());
@@ -844,10 +829,11 @@ private slots:
         QFETCH(QString, data);
         QFETCH(QString, titulo);
         QFETCH(QString, desc);
-        QVERIFY(executar(amb->banco(), QLatin1String(esquema::criartabela)));
-        QVERIFY(executar(amb->banco(), QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES "
-                                                      "('2026/04/01', CAST(x'436166E9' AS TEXT), "
-                                                      "CAST(x'6C696E6861FF0D0A32' AS TEXT))")));
+        QVERIFY(apoioteste::executarsql(amb->banco(), {QLatin1String(esquema::criartabela)}));
+        QVERIFY(apoioteste::executarsql(amb->banco(),
+                                        {QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) VALUES "
+                                                        "('2026/04/01', CAST(x'436166E9' AS TEXT), "
+                                                        "CAST(x'6C696E6861FF0D0A32' AS TEXT))")}));
         QVERIFY(abrir());
         QVERIFY(editarlinha(0));
         if (alterar == QLatin1String("txtdata")) {
@@ -901,12 +887,13 @@ private slots:
         QFETCH(QString, outra);
         QFETCH(QString, linha);
         QFETCH(bool, alterardata);
-        QVERIFY(executar(amb->banco(), QStringLiteral("CREATE TABLE lembrete (data, titulo, descricao)")));
-        QVERIFY(executar(amb->banco(),
-                         QStringLiteral("INSERT INTO lembrete VALUES ('2026/04/01', 'Dentist', '%1')").arg(desc)));
+        QVERIFY(
+            apoioteste::executarsql(amb->banco(), {QStringLiteral("CREATE TABLE lembrete (data, titulo, descricao)")}));
+        QVERIFY(apoioteste::executarsql(
+            amb->banco(), {QStringLiteral("INSERT INTO lembrete VALUES ('2026/04/01', 'Dentist', '%1')").arg(desc)}));
         QVERIFY(abrir());
         QVERIFY(editarlinha(0));
-        QVERIFY(executar(amb->banco(), QStringLiteral("UPDATE lembrete SET ") + outra));
+        QVERIFY(apoioteste::executarsql(amb->banco(), {QStringLiteral("UPDATE lembrete SET ") + outra}));
         const QStringList antes = bytesgravados(amb->banco());
         if (alterardata)
             digitar(txtdata(), QStringLiteral("02/04/2026"));
@@ -923,10 +910,12 @@ private slots:
     // reminders, and new, edit and remove work on it.
     void tabelasemchave()
     {
-        QVERIFY(executar(amb->banco(), QStringLiteral("CREATE TABLE lembrete (data, titulo, descricao)")));
-        QVERIFY(executar(amb->banco(), QStringLiteral("INSERT INTO lembrete VALUES ('2026/03/20', 'late', 'l'), "
-                                                      "('2026/03/15', 'today', 't'), ('2026/03/01', 'past', 'p'), "
-                                                      "('2026/03/16', 'tomorrow', NULL)")));
+        QVERIFY(
+            apoioteste::executarsql(amb->banco(), {QStringLiteral("CREATE TABLE lembrete (data, titulo, descricao)")}));
+        QVERIFY(apoioteste::executarsql(amb->banco(),
+                                        {QStringLiteral("INSERT INTO lembrete VALUES ('2026/03/20', 'late', 'l'), "
+                                                        "('2026/03/15', 'today', 't'), ('2026/03/01', 'past', 'p'), "
+                                                        "('2026/03/16', 'tomorrow', NULL)")}));
         QVERIFY(abrir());
         QVERIFY2(amb->caixas.isEmpty(), qPrintable(caixas().join(QLatin1Char('\n'))));
         const QList<std::pair<const char*, QStringList>> visoes{
@@ -972,7 +961,7 @@ private slots:
     {
         amb->inserir(QDate(2026, 4, 1), QStringLiteral("Dentist"));
         QVERIFY(abrir());
-        QVERIFY(executar(amb->banco(), QStringLiteral("DELETE FROM lembrete")));
+        QVERIFY(apoioteste::executarsql(amb->banco(), {QStringLiteral("DELETE FROM lembrete")}));
         principal->lstlista()->selecionarlinha(0);
         QVERIFY(acionar(QStringLiteral("mnueditar")));
         QCOMPARE(caixas().size(), 1);

@@ -17,22 +17,6 @@
 
 namespace {
 
-// Statements on the reminder file through a connection of the test's own, as another program would run them.
-bool executar(const QString& arquivo, const QStringList& sqls)
-{
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lateral"));
-        db.setDatabaseName(arquivo);
-        ok = db.open();
-        for (const QString& sql : sqls)
-            ok = ok && QSqlQuery(db).exec(sql);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("lateral"));
-    return ok;
-}
-
 // The side table as "key|rule|anchor" lines; none when it does not exist.
 QStringList regrasdoarquivo(const QString& arquivo)
 {
@@ -176,10 +160,11 @@ private slots:
     void regraimportadamantida()
     {
         QVERIFY(amb->inserir(QStringLiteral("2026/04/13"), QStringLiteral("club")) > 0);
-        QVERIFY(executar(amb->banco(),
-                         {QStringLiteral("CREATE TABLE repeticao (id INTEGER PRIMARY KEY, regra TEXT NOT NULL, "
-                                         "ancora TEXT NOT NULL)"),
-                          QStringLiteral("INSERT INTO repeticao VALUES (1, 'FREQ=MONTHLY;BYDAY=2MO', '2026/01/12')")}));
+        QVERIFY(apoioteste::executarsql(
+            amb->banco(),
+            {QStringLiteral("CREATE TABLE repeticao (id INTEGER PRIMARY KEY, regra TEXT NOT NULL, "
+                            "ancora TEXT NOT NULL)"),
+             QStringLiteral("INSERT INTO repeticao VALUES (1, 'FREQ=MONTHLY;BYDAY=2MO', '2026/01/12')")}));
         principal = amb->abrirprincipal();
         QVERIFY(principal);
         QCOMPARE(lista(),
@@ -225,11 +210,11 @@ private slots:
         amb->inserir(QStringLiteral("2026/03/15"), QStringLiteral("plain"));
         amb->inserir(QStringLiteral("2025/03/20"), QStringLiteral("birthday"));
         amb->inserir(QStringLiteral("2026/03/01"), QStringLiteral("overdue"));
-        QVERIFY(executar(amb->banco(),
-                         {QStringLiteral("CREATE TABLE repeticao (id INTEGER PRIMARY KEY, regra TEXT NOT NULL, "
-                                         "ancora TEXT NOT NULL)"),
-                          QStringLiteral("INSERT INTO repeticao VALUES (1, 'FREQ=DAILY', '2026/02/01')"),
-                          QStringLiteral("INSERT INTO repeticao VALUES (3, 'FREQ=YEARLY', '1990/03/20')")}));
+        QVERIFY(apoioteste::executarsql(
+            amb->banco(), {QStringLiteral("CREATE TABLE repeticao (id INTEGER PRIMARY KEY, regra TEXT NOT NULL, "
+                                          "ancora TEXT NOT NULL)"),
+                           QStringLiteral("INSERT INTO repeticao VALUES (1, 'FREQ=DAILY', '2026/02/01')"),
+                           QStringLiteral("INSERT INTO repeticao VALUES (3, 'FREQ=YEARLY', '1990/03/20')")}));
         principal = amb->abrirprincipal();
         QVERIFY(principal);
         QVERIFY(acionar(visao));

@@ -106,6 +106,7 @@ private slots:
 
 private:
     void preencher();
+    bool encherindexado(const QString& insercao);
     std::unique_ptr<ambientenucleo> amb;
 };
 
@@ -128,6 +129,20 @@ void tst_busca::preencher()
     modgeral::conectarbanco();
     for (const QString& t : amostra)
         lembretes::adicionar({QStringLiteral("2026/03/20"), t, QString()});
+}
+
+// Fills the store with one statement, then has the index built from scratch at the next open, as it is for a file of
+// this size; the store is open again when it returns true.
+bool tst_busca::encherindexado(const QString& insercao)
+{
+    modgeral::conectarbanco();
+    if (!QSqlQuery(modgeral::conexao()).exec(insercao))
+        return false;
+    modgeral::liberar();
+    if (!shell(amb->banco(), QStringLiteral("DROP TABLE lembrete_busca")))
+        return false;
+    modgeral::conectarbanco();
+    return true;
 }
 
 void tst_busca::textos_data()
@@ -385,18 +400,10 @@ void tst_busca::amostrado()
 {
     QFETCH(QString, texto);
     QFETCH(int, esperados);
-    modgeral::conectarbanco();
-    {
-        QSqlQuery q(modgeral::conexao());
-        QVERIFY(q.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) INSERT INTO lembrete "
-            "(data, titulo, descricao) SELECT '2026/03/19', 'linha ' || i, CASE WHEN i % 1000 = 7 THEN "
-            "'conta de água' WHEN i % 2 = 0 THEN 'conta de luz' ELSE 'luz da conta' END FROM n")));
-    }
-    // Built at the next open, as a file of this size is.
-    modgeral::liberar();
-    QVERIFY(shell(amb->banco(), QStringLiteral("DROP TABLE lembrete_busca")));
-    modgeral::conectarbanco();
+    QVERIFY(encherindexado(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) INSERT INTO lembrete "
+        "(data, titulo, descricao) SELECT '2026/03/19', 'linha ' || i, CASE WHEN i % 1000 = 7 THEN "
+        "'conta de água' WHEN i % 2 = 0 THEN 'conta de luz' ELSE 'luz da conta' END FROM n")));
     QVERIFY(busca::emuso());
     QCOMPARE(achados(texto).size(), esperados);
     QCOMPARE(alhures(texto, true).size(), esperados);
@@ -406,17 +413,10 @@ void tst_busca::amostrado()
 // A search the index answers with more rows than are kept in memory lists them as one with few does.
 void tst_busca::muitosachados()
 {
-    modgeral::conectarbanco();
-    {
-        QSqlQuery q(modgeral::conexao());
-        QVERIFY(q.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) INSERT INTO lembrete "
-            "(data, titulo, descricao) SELECT CASE WHEN i % 2 THEN '2026/03/19' ELSE '2026/03/20' END, "
-            "'linha ' || i, CASE WHEN i % 3 = 0 THEN 'três' ELSE NULL END FROM n")));
-    }
-    modgeral::liberar();
-    QVERIFY(shell(amb->banco(), QStringLiteral("DROP TABLE lembrete_busca")));
-    modgeral::conectarbanco();
+    QVERIFY(encherindexado(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) INSERT INTO lembrete "
+        "(data, titulo, descricao) SELECT CASE WHEN i % 2 THEN '2026/03/19' ELSE '2026/03/20' END, "
+        "'linha ' || i, CASE WHEN i % 3 = 0 THEN 'três' ELSE NULL END FROM n")));
     QVERIFY(busca::emuso());
     for (const bool comdescricao : {false, true}) {
         busca::abrir(QStringLiteral("linha"), QDate(2026, 3, 20), QDate(2026, 3, 20), comdescricao);

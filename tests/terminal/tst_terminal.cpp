@@ -164,20 +164,11 @@ QByteArray calendariocom(int n, const QString& marca)
 // Adds n reminders of 2026 straight into the file, in one go.
 bool encher(const casa& c, int n)
 {
-    bool feito = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("encher"));
-        db.setDatabaseName(c.banco());
-        feito = db.open() &&
-                QSqlQuery(db).exec(QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) WITH RECURSIVE n(i) "
-                                                  "AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT "
-                                                  "printf('2026/%02d/%02d', i % 12 + 1, i % 28 + 1), 'r' || i, "
-                                                  "printf('%.100c', 'd') FROM n")
-                                       .arg(n));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("encher"));
-    return feito;
+    return apoioteste::executarsql(
+        c.banco(), {QStringLiteral("INSERT INTO lembrete (data, titulo, descricao) WITH RECURSIVE n(i) AS (SELECT 1 "
+                                   "UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT printf('2026/%02d/%02d', i % 12 "
+                                   "+ 1, i % 28 + 1), 'r' || i, printf('%.100c', 'd') FROM n")
+                        .arg(n)});
 }
 
 // The program's finished daily copies and anything else in the backups folder, by name.
@@ -191,6 +182,26 @@ QString mostrar(const resultado& r)
     return QStringLiteral("exit %1\nstdout: %2\nstderr: %3")
         .arg(r.codigo)
         .arg(QString::fromUtf8(r.saida), QString::fromUtf8(r.erro));
+}
+
+// Every reminder exported by the program and imported by calcurse into a folder of its own: the folder, or nothing
+// with what failed in motivo.
+QString nocalcurse(const casa& c, QString& motivo)
+{
+    const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
+    const resultado exportacao = c.rodar({QStringLiteral("export"), ics});
+    const QString agenda = c.pasta() + QStringLiteral("/calcurse");
+    if (exportacao.codigo != 0 || !QDir().mkpath(agenda)) {
+        motivo = QStringLiteral("export: ") + mostrar(exportacao);
+        return QString();
+    }
+    const resultado importacao = c.executar(
+        QStringLiteral("calcurse"), {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
+    if (importacao.codigo != 0) {
+        motivo = QStringLiteral("calcurse -i: ") + mostrar(importacao);
+        return QString();
+    }
+    return agenda;
 }
 
 // The calendar program's own listing of its all-day items from one day to another, as "yyyy/mm/dd|heading".
@@ -749,15 +760,8 @@ private slots:
         const QByteArray lendo = QByteArray::number(SYS_read) + " 0x0 ";
         QTRY_VERIFY_WITH_TIMEOUT(lertudo(chamada).startsWith(lendo) || p.state() == QProcess::NotRunning, 30000);
         QVERIFY2(p.state() == QProcess::Running, p.readAllStandardError().constData());
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("janela"));
-            db.setDatabaseName(c.banco());
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("UPDATE lembrete SET titulo = 'da janela' WHERE rowid = 1")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("janela"));
+        QVERIFY(apoioteste::executarsql(c.banco(),
+                                        {QStringLiteral("UPDATE lembrete SET titulo = 'da janela' WHERE rowid = 1")}));
         p.write("descrição\n");
         p.closeWriteChannel();
         QVERIFY(p.waitForFinished(30000));
@@ -1274,14 +1278,9 @@ private slots:
             QVERIFY(c.adicionar(dia, titulo, descricao) > 0);
         const QStringList originais = apoioteste::lembretesdoarquivo(c.banco());
 
-        const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
-        QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
-        const QString agenda = c.pasta() + QStringLiteral("/calcurse");
-        QVERIFY(QDir().mkpath(agenda));
-        const resultado importacao =
-            c.executar(QStringLiteral("calcurse"),
-                       {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
-        QVERIFY2(importacao.codigo == 0, qPrintable(mostrar(importacao)));
+        QString motivo;
+        const QString agenda = nocalcurse(c, motivo);
+        QVERIFY2(!agenda.isEmpty(), qPrintable(motivo));
         QCOMPARE(ordenada(listacalcurse(c, agenda, QDate(2026, 1, 1), QDate(2027, 12, 31))),
                  ordenada(semdescricao(originais)));
 
@@ -1359,16 +1358,11 @@ private slots:
 
         // Put back on their anchors, as if the file had not been opened for years: the next command moves them
         // all to the same days again, the ended one staying where its rule ended.
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lateral"));
-            db.setDatabaseName(c.banco());
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec(QStringLiteral(
-                "UPDATE lembrete SET data = (SELECT ancora FROM repeticao WHERE repeticao.id = lembrete.rowid)")));
-            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE repeticaodia SET dia = '2020/01/01'")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("lateral"));
+        QVERIFY(apoioteste::executarsql(
+            c.banco(),
+            {QStringLiteral(
+                 "UPDATE lembrete SET data = (SELECT ancora FROM repeticao WHERE repeticao.id = lembrete.rowid)"),
+             QStringLiteral("UPDATE repeticaodia SET dia = '2020/01/01'")}));
         QStringList movida = esperada;
         // The excluded day counts only at the import; the stored rule has no exclusions.
         movida[0] = h.toString(Qt::ISODate) + QStringLiteral("|weekly");
@@ -1402,14 +1396,9 @@ private slots:
         const QStringList esperada{atual.toString(Qt::ISODate) + QStringLiteral("|FREQ=YEARLY")};
         QCOMPARE(lista(c), esperada);
 
-        const QString ics = c.pasta() + QStringLiteral("/quopla.ics");
-        QCOMPARE(c.rodar({QStringLiteral("export"), ics}).codigo, 0);
-        const QString agenda = c.pasta() + QStringLiteral("/calcurse");
-        QVERIFY(QDir().mkpath(agenda));
-        const resultado importacao =
-            c.executar(QStringLiteral("calcurse"),
-                       {QStringLiteral("-D"), agenda, QStringLiteral("-q"), QStringLiteral("-i"), ics});
-        QVERIFY2(importacao.codigo == 0, qPrintable(mostrar(importacao)));
+        QString motivo;
+        const QString agenda = nocalcurse(c, motivo);
+        QVERIFY2(!agenda.isEmpty(), qPrintable(motivo));
         // Every year from the anchor on, the current occurrence and the next one included.
         QStringList anos;
         for (QDate d = ancora; d <= atual.addYears(1); d = d.addYears(1))
