@@ -335,6 +335,51 @@ int main(int argc, char* argv[])
               .arg(double(indice) / 1048576, 0, 'f', 1)
               .arg(double(totalsem) / 1048576, 0, 'f', 1));
 
+    // The same index built in pieces, as the main window builds a large file's behind itself: how long in all, and
+    // the longest one piece held the file (what a save waits for, at worst).
+    {
+        const QString partes = base + QStringLiteral("/busca-partes.mdb");
+        if (!copiar(sem, partes))
+            return 1;
+        pastas::definirarquivo(partes);
+        busca::definirconstrucao(false);
+        modgeral::conectarbanco();
+        modgeral::liberar();
+        QElapsedTimer peca;
+        double maislonga = 0;
+        int pecas = 0;
+        busca::definirconstrucaoempartes(busca::linhasporpartepadrao, [&] {
+            maislonga = std::max(maislonga, double(peca.nsecsElapsed()) / 1e6);
+            ++pecas;
+            peca.start();
+        });
+        const std::atomic<bool> segue{false};
+        bool pronto = false;
+        peca.start();
+        const double empartes = cronometrar([&] { pronto = busca::construirempartes(partes, segue); });
+        busca::definirconstrucaoempartes();
+        busca::definirconstrucao(true);
+        modgeral::conectarbanco();
+        pronto = pronto && busca::emuso();
+        modgeral::liberar();
+        const auto [totalpartes, indicepartes] = tamanhos(partes);
+        Q_UNUSED(totalpartes);
+        dizer(QStringLiteral("index built in %1 pieces in %2 ms, the longest %3 ms (whole: %4), %5 MiB")
+                  .arg(pecas + 1)
+                  .arg(empartes)
+                  .arg(maislonga)
+                  .arg(pronto)
+                  .arg(double(indicepartes) / 1048576, 0, 'f', 1));
+        tabela.append({n,
+                       QStringLiteral("find index built in %1 pieces behind the window (longest %2 ms; %3 MiB)")
+                           .arg(pecas + 1)
+                           .arg(maislonga, 0, 'f', 0)
+                           .arg(double(indicepartes) / 1048576, 0, 'f', 1),
+                       n, empartes, construcao, QStringLiteral("the same built at the first open"), 0});
+        QFile::remove(partes);
+        pastas::definirarquivo(com);
+    }
+
     // What typing costs, on the file with its index. A phrase of the generated text's words, rarer at each key,
     // and a word found in about half the reminders.
     tabela += mediracoes(com, n, textos);

@@ -177,6 +177,11 @@ frmprincipal::~frmprincipal()
         t->wait();
         delete t;
     }
+    if (m_construcao) {
+        m_pararconstrucao->store(true);
+        m_construcao->wait();
+        delete m_construcao;
+    }
 }
 
 frmprincipal* frmprincipal::principal()
@@ -457,10 +462,31 @@ void frmprincipal::carregarlista()
 {
     if (!m_barrabusca->isHidden() && !m_textobusca->text().isEmpty()) {
         iniciarbusca();
-        return;
+    } else {
+        cancelarbusca();
+        preencherlista();
     }
-    cancelarbusca();
-    preencherlista();
+    construirindice();
+}
+
+// The open builds the find index of a small file at once; a large one's (some 20 s a million reminders) is built
+// here, on a thread of its own, in pieces short enough that a save waits for one at most. The find bar reads every
+// row until it is whole, and uses it from the first search after.
+void frmprincipal::construirindice()
+{
+    if (m_construcao || !busca::porconstruir())
+        return;
+    auto parar = std::make_shared<std::atomic<bool>>(false);
+    const QString arquivo = busca::arquivoaberto();
+    m_pararconstrucao = parar;
+    QThread* t = QThread::create([arquivo, parar] { busca::construirempartes(arquivo, *parar); });
+    m_construcao = t;
+    connect(t, &QThread::finished, this, [this, t] {
+        t->wait();
+        m_construcao = nullptr;
+        delete t;
+    });
+    t->start();
 }
 
 bool frmprincipal::buscando() const

@@ -47,6 +47,8 @@ public:
     bool buscando() const;
     // Whether the list shows the first rows a search found while it goes on looking for the rest.
     bool preenchendo() const;
+    // Whether the find index of a large file is being built behind the window.
+    bool construindoindice() const { return m_construcao != nullptr; }
     // Applies the stored font and colours to the list and paints its row stripes.
     void CarregarConfigSoft();
     // Runs the command of a toolbar button by its key; an unknown key does nothing.
@@ -75,6 +77,7 @@ private:
     void preencherlista();
     void iniciarbusca();
     void cancelarbusca();
+    void construirindice();
     // A search's rows as they come, and its end, from its thread; those of a search replaced meanwhile are dropped.
     void receberparte(quint64 geracao, const busca::parte& p);
     void concluirbusca(quint64 geracao, const busca::resultado& r);
@@ -94,6 +97,9 @@ private:
     QTimer* m_esperabusca = nullptr;
     // The searches still running, each on its own thread; only the latest one's answer is shown.
     QList<QThread*> m_buscas;
+    // The build of the find index, while it runs.
+    QThread* m_construcao = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_pararconstrucao;
     std::shared_ptr<std::atomic<bool>> m_cancelarbusca;
     quint64 m_geracaobusca = 0;
     // Whether the list holds the current search's rows yet, rather than those of the view or a previous search.

@@ -20,7 +20,7 @@ Q_DECL_EXPORT int quopla_janelas(int argc, char* argv[])
         icone.addFile(QStringLiteral(":/icones/quopla-%1.png").arg(tamanho));
     QApplication::setWindowIcon(icone);
 
-    // The find bar searches without the index until a run of the command line has built it.
+    // The main window builds a large file's find index in pieces behind it, rather than at the open.
     busca::definirconstrucao(false);
     abrirprograma();
     return aplicacao.exec();

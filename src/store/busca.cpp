@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,6 +41,10 @@ constexpr const char* criarjuntas = "CREATE VIRTUAL TABLE lembrete_busca_juntas 
 constexpr const char* criarpendentes = "CREATE TABLE lembrete_busca_pendente (chave INTEGER PRIMARY KEY, "
                                        "indexado INTEGER NOT NULL, titulo TEXT, descricao TEXT)";
 constexpr const char* criarestado = "CREATE TABLE lembrete_busca_estado (linhas INTEGER NOT NULL)";
+// While the index is built a piece at a time, the last key it holds so far; empty once it holds every row. The
+// rows after that key are not in the index yet: a change to one of them is recorded as not indexed, and is left for
+// the build, which indexes what the row holds when it gets there.
+constexpr const char* criarprogresso = "CREATE TABLE lembrete_busca_progresso (ate INTEGER NOT NULL)";
 constexpr const char* gatilhos[] = {
     "CREATE TRIGGER lembrete_busca_insercao AFTER INSERT ON lembrete BEGIN "
     "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid, 0, NULL, NULL); "
@@ -47,19 +52,21 @@ constexpr const char* gatilhos[] = {
     // A change of date alone (the most common edit) leaves the index as it is.
     "CREATE TRIGGER lembrete_busca_alteracao AFTER UPDATE ON lembrete WHEN old.rowid IS NOT new.rowid OR "
     "old.titulo IS NOT new.titulo OR old.descricao IS NOT new.descricao BEGIN "
-    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid, 1, old.titulo, old.descricao); "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid, coalesce(old.rowid <= (SELECT ate FROM "
+    "lembrete_busca_progresso), 1), old.titulo, old.descricao); "
     "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (new.rowid, 0, NULL, NULL); END",
     "CREATE TRIGGER lembrete_busca_remocao AFTER DELETE ON lembrete BEGIN "
-    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid, 1, old.titulo, old.descricao); "
+    "INSERT OR IGNORE INTO lembrete_busca_pendente VALUES (old.rowid, coalesce(old.rowid <= (SELECT ate FROM "
+    "lembrete_busca_progresso), 1), old.titulo, old.descricao); "
     "UPDATE lembrete_busca_estado SET linhas = linhas - 1; END",
 };
-constexpr const char* nomes[] = {"lembrete_busca",        "lembrete_busca_juntas",   "lembrete_busca_pendente",
-                                 "lembrete_busca_estado", "lembrete_busca_insercao", "lembrete_busca_alteracao",
-                                 "lembrete_busca_remocao"};
+constexpr const char* nomes[] = {"lembrete_busca",           "lembrete_busca_juntas",    "lembrete_busca_pendente",
+                                 "lembrete_busca_estado",    "lembrete_busca_progresso", "lembrete_busca_insercao",
+                                 "lembrete_busca_alteracao", "lembrete_busca_remocao"};
 constexpr const char* apagar[] = {
     "DROP TRIGGER IF EXISTS lembrete_busca_insercao", "DROP TRIGGER IF EXISTS lembrete_busca_alteracao",
     "DROP TRIGGER IF EXISTS lembrete_busca_remocao",  "DROP TABLE IF EXISTS lembrete_busca_pendente",
-    "DROP TABLE IF EXISTS lembrete_busca_estado",
+    "DROP TABLE IF EXISTS lembrete_busca_estado",     "DROP TABLE IF EXISTS lembrete_busca_progresso",
 };
 constexpr const char* indexarpendentes[] = {
     "INSERT INTO lembrete_busca (lembrete_busca, rowid, titulo, descricao) SELECT 'delete', chave, "
@@ -67,21 +74,43 @@ constexpr const char* indexarpendentes[] = {
     "INSERT INTO lembrete_busca_juntas (lembrete_busca_juntas, rowid, juntas) SELECT 'delete', chave, "
     "quopla_juntas(titulo, descricao) FROM lembrete_busca_pendente WHERE indexado",
     "INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, quopla_semacentos(titulo), "
-    "quopla_semacentos(descricao) FROM lembrete WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente)",
+    "quopla_semacentos(descricao) FROM lembrete WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente) AND "
+    "rowid <= coalesce((SELECT ate FROM lembrete_busca_progresso), rowid)",
     "INSERT INTO lembrete_busca_juntas (rowid, juntas) SELECT rowid, quopla_juntas(titulo, descricao) FROM "
-    "lembrete WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente)",
+    "lembrete WHERE rowid IN (SELECT chave FROM lembrete_busca_pendente) AND "
+    "rowid <= coalesce((SELECT ate FROM lembrete_busca_progresso), rowid)",
     "DELETE FROM lembrete_busca_pendente",
 };
 
 bool ligado = true;
 bool construcao = true;
-bool instalado = false; // the current connection's file has the index and its triggers
-bool emuso = false;     // and it was found whole and current at the open
+bool instalado = false;    // the current connection's file has the index and its triggers
+bool emuso = false;        // and it was found whole and current at the open
+bool porconstruir = false; // or else it is for construirempartes to build (or go on building)
+qsizetype linhasporparte = busca::linhasporpartepadrao;
+std::function<void()> entrepartes;
+
 // Files whose index failed a search in this process, by absolute path: built anew at their next open that can write.
-QSet<QString>& suspeitos()
+// A build in pieces runs on a thread of its own, hence the lock.
+QMutex travasuspeitos;
+QSet<QString> suspeitos;
+
+bool suspeito(const QString& nome)
 {
-    static QSet<QString> s;
-    return s;
+    QMutexLocker t(&travasuspeitos);
+    return suspeitos.contains(nome);
+}
+
+void suspeitar(const QString& nome)
+{
+    QMutexLocker t(&travasuspeitos);
+    suspeitos.insert(nome);
+}
+
+void absolver(const QString& nome)
+{
+    QMutexLocker t(&travasuspeitos);
+    suspeitos.remove(nome);
 }
 
 using motor::alca;
@@ -263,24 +292,30 @@ bool derrubar(QSqlDatabase& banco, const QString& tabela, const char* criacao)
     return ok && executar(banco, QStringLiteral("DROP TABLE IF EXISTS ") + tabela);
 }
 
-// Drops whatever is left of an index and builds it from the table, in one transaction.
-bool construir(QSqlDatabase& banco)
+// Inside a transaction: drops whatever is left of an index and makes it anew, empty, with its triggers.
+bool recriar(QSqlDatabase& banco)
 {
-    if (!banco.transaction())
-        return false;
     bool ok = true;
     for (const char* s : apagar)
         ok = ok && executar(banco, s);
     ok = ok && derrubar(banco, QStringLiteral("lembrete_busca"), criartabela) &&
          derrubar(banco, QStringLiteral("lembrete_busca_juntas"), criarjuntas);
-    ok = ok && todos(banco, {criartabela, criarjuntas, criarpendentes, criarestado});
+    ok = ok && todos(banco, {criartabela, criarjuntas, criarpendentes, criarestado, criarprogresso});
     for (const char* s : gatilhos)
         ok = ok && executar(banco, s);
-    ok = ok && todos(banco, {"INSERT INTO lembrete_busca_estado SELECT count(*) FROM lembrete",
-                             "INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, "
-                             "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete",
-                             "INSERT INTO lembrete_busca_juntas (rowid, juntas) SELECT rowid, "
-                             "quopla_juntas(titulo, descricao) FROM lembrete"});
+    return ok && executar(banco, "INSERT INTO lembrete_busca_estado SELECT count(*) FROM lembrete");
+}
+
+// Drops whatever is left of an index and builds it from the table, in one transaction.
+bool construir(QSqlDatabase& banco)
+{
+    if (!banco.transaction())
+        return false;
+    const bool ok =
+        recriar(banco) && todos(banco, {"INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, "
+                                        "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete",
+                                        "INSERT INTO lembrete_busca_juntas (rowid, juntas) SELECT rowid, "
+                                        "quopla_juntas(titulo, descricao) FROM lembrete"});
     if (ok && banco.commit())
         return true;
     banco.rollback();
@@ -330,8 +365,8 @@ bool temindice(QSqlDatabase& banco)
     if (!q.prepare(QStringLiteral("SELECT count(*), sum(name = 'lembrete_busca' AND sql IS ?), "
                                   "sum(name = 'lembrete_busca_juntas' AND sql IS ?) FROM sqlite_master WHERE name IN "
                                   "('lembrete_busca', 'lembrete_busca_juntas', 'lembrete_busca_pendente', "
-                                  "'lembrete_busca_estado', 'lembrete_busca_insercao', 'lembrete_busca_alteracao', "
-                                  "'lembrete_busca_remocao')")))
+                                  "'lembrete_busca_estado', 'lembrete_busca_progresso', 'lembrete_busca_insercao', "
+                                  "'lembrete_busca_alteracao', 'lembrete_busca_remocao')")))
         return false;
     q.addBindValue(QLatin1String(criartabela));
     q.addBindValue(QLatin1String(criarjuntas));
@@ -340,11 +375,24 @@ bool temindice(QSqlDatabase& banco)
     return q.value(0).toInt() == int(std::size(nomes)) && q.value(1).toInt() == 1 && q.value(2).toInt() == 1;
 }
 
-// Whether the index of the file is built in well under a second (some 20 s a million reminders).
+// Whether the index of the file is built in well under a second (some 20 s a million reminders). Counts no
+// further than the bound: a window opens the file at each of its actions.
+qint64 limitepequeno = busca::pequenopadrao;
 bool pequeno(QSqlDatabase& banco)
 {
     QSqlQuery q(banco);
-    return q.exec(QStringLiteral("SELECT count(*) <= 20000 FROM lembrete")) && q.next() && q.value(0).toInt() == 1;
+    return q.exec(QStringLiteral("SELECT count(*) <= %1 FROM (SELECT 1 FROM lembrete LIMIT %2)")
+                      .arg(limitepequeno)
+                      .arg(limitepequeno + 1)) &&
+           q.next() && q.value(0).toInt() == 1;
+}
+
+// Whether the index is being built a piece at a time: it holds the rows up to a key, and no further.
+bool empartes(QSqlDatabase& banco)
+{
+    QSqlQuery q(banco);
+    return q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM lembrete_busca_progresso)")) && q.next() &&
+           q.value(0).toInt() == 1;
 }
 
 bool pendentes(QSqlDatabase& banco, bool& ha)
@@ -610,6 +658,88 @@ bool registrar(sqlite3* h)
                                       nullptr) == SQLITE_OK;
 }
 
+// One step of a build in pieces.
+enum class passo { feito, falhou, seguir };
+
+// Puts in the index, inside the transaction, the next rows of the table after the key ate (all of it from the first
+// row when ate is null), linhas of them (0: all the rest), and keeps the last key put in; with no rows left, notes
+// the index as whole and indexes the changes recorded meanwhile.
+passo trecho(QSqlDatabase& banco, const QVariant& ate, qsizetype linhas)
+{
+    const QString depois = ate.isNull() ? QStringLiteral("1") : QStringLiteral("rowid > :ate");
+    QSqlQuery q(banco);
+    const auto rodar = [&](const QString& sql, const QVariant& fim = QVariant()) {
+        if (!q.prepare(sql))
+            return false;
+        if (!ate.isNull())
+            q.bindValue(QStringLiteral(":ate"), ate);
+        if (!fim.isNull())
+            q.bindValue(QStringLiteral(":fim"), fim);
+        return q.exec();
+    };
+    // The piece's last key: the one so many rows on, or the table's last.
+    const QString ultima = QStringLiteral("(SELECT max(rowid) FROM lembrete WHERE %1)").arg(depois);
+    if (!rodar(linhas <= 0 ? QStringLiteral("SELECT ") + ultima
+                           : QStringLiteral("SELECT coalesce((SELECT rowid FROM lembrete WHERE %1 ORDER BY rowid "
+                                            "LIMIT 1 OFFSET %2), %3)")
+                                 .arg(depois)
+                                 .arg(linhas - 1)
+                                 .arg(ultima)) ||
+        !q.next())
+        return passo::falhou;
+    const QVariant fim = q.value(0);
+    if (fim.isNull())
+        return executar(banco, "DELETE FROM lembrete_busca_progresso") && indexar(banco).isEmpty() ? passo::feito
+                                                                                                   : passo::falhou;
+    const QString faixa = QStringLiteral(" WHERE %1 AND rowid <= :fim").arg(depois);
+    const QString chaves = QString(faixa).replace(QStringLiteral("rowid"), QStringLiteral("chave"));
+    const bool ok = rodar(QStringLiteral("INSERT INTO lembrete_busca (rowid, titulo, descricao) SELECT rowid, "
+                                         "quopla_semacentos(titulo), quopla_semacentos(descricao) FROM lembrete") +
+                              faixa,
+                          fim) &&
+                    rodar(QStringLiteral("INSERT INTO lembrete_busca_juntas (rowid, juntas) SELECT rowid, "
+                                         "quopla_juntas(titulo, descricao) FROM lembrete") +
+                              faixa,
+                          fim) &&
+                    // What changed in these rows before the build reached them is in the index as it stands now.
+                    rodar(QStringLiteral("DELETE FROM lembrete_busca_pendente") + chaves, fim) &&
+                    executar(banco, "DELETE FROM lembrete_busca_progresso") &&
+                    rodar(QStringLiteral("INSERT INTO lembrete_busca_progresso VALUES (:fim)"), fim);
+    return ok ? passo::seguir : passo::falhou;
+}
+
+// One piece of a build, in a transaction of its own. denovo: the index is to be made anew before it; cleared once
+// that is done. The build goes on from where the index says it stands, and starts anew when the index is not what
+// a build left, which another program's open may have done meanwhile (built it whole, most likely).
+passo construirparte(QSqlDatabase& banco, bool& denovo, qsizetype linhas)
+{
+    if (!executar(banco, "BEGIN IMMEDIATE"))
+        return passo::falhou;
+    QVariant ate;
+    passo p = passo::falhou;
+    if (!denovo && temindice(banco)) {
+        QSqlQuery q(banco);
+        if (!q.exec(QStringLiteral("SELECT ate FROM lembrete_busca_progresso")))
+            denovo = true;
+        else if (q.next())
+            ate = q.value(0);
+        else if (inteiro(banco))
+            p = passo::feito;
+        else
+            denovo = true;
+    } else {
+        denovo = true;
+    }
+    if (p != passo::feito)
+        p = denovo && !recriar(banco) ? passo::falhou : trecho(banco, ate, linhas);
+    if (p != passo::falhou && executar(banco, "COMMIT")) {
+        denovo = false;
+        return p;
+    }
+    executar(banco, "ROLLBACK");
+    return passo::falhou;
+}
+
 qsizetype primeiraparte = 100;
 qsizetype partesseguintes = 20000;
 
@@ -837,6 +967,7 @@ void preparar(QSqlDatabase& banco)
 {
     instalado = false;
     ::emuso = false;
+    ::porconstruir = false;
     sqlite3* h = alca(banco);
     if (!h || !registrar(h))
         return;
@@ -848,13 +979,25 @@ void preparar(QSqlDatabase& banco)
     const QString nome = arquivo(banco);
 
     instalado = temindice(banco);
-    if ((!instalado || suspeitos().contains(nome)) && gravavel && (construcao || pequeno(banco))) {
+    bool partes = instalado && empartes(banco);
+    // An open that may build finishes a build begun in pieces with what is left of it, in one go.
+    if (partes && gravavel && !suspeito(nome) && (construcao || pequeno(banco))) {
+        bool denovo = false;
+        passo p = passo::seguir;
+        while (p == passo::seguir)
+            p = construirparte(banco, denovo, 0);
+        partes = p != passo::feito;
+    }
+    if ((!instalado || partes || suspeito(nome)) && gravavel && (construcao || pequeno(banco))) {
         instalado = construir(banco);
         if (!instalado)
             return;
-        suspeitos().remove(nome);
+        partes = false;
+        absolver(nome);
     }
-    if (!instalado || suspeitos().contains(nome))
+    // Whatever keeps the index from use below, a build in pieces can mend.
+    ::porconstruir = gravavel;
+    if (!instalado || suspeito(nome))
         return;
     bool ha = false;
     if (!pendentes(banco, ha))
@@ -867,11 +1010,19 @@ void preparar(QSqlDatabase& banco)
             return;
         }
     }
+    if (partes)
+        return;
     // Checked at every open, since another tool may have written the index itself: counted wrong, it is built anew
     // when the file can be written and left unused otherwise.
     if (!inteiro(banco) && (!gravavel || !(construcao || pequeno(banco)) || !construir(banco)))
         return;
     ::emuso = true;
+    ::porconstruir = false;
+}
+
+bool porconstruir()
+{
+    return ::porconstruir;
 }
 
 void definirindice(bool l)
@@ -1007,7 +1158,7 @@ qint64 contar(const QDate& primeiro, const QDate& ultimo)
 void desconfiar()
 {
     QSqlDatabase banco = modgeral::conexao();
-    suspeitos().insert(arquivo(banco));
+    suspeitar(arquivo(banco));
     ::emuso = false;
     // And so for the next process too: a count that no longer matches has the next open rebuild it.
     executar(banco, "DELETE FROM lembrete_busca_estado");
@@ -1054,6 +1205,64 @@ resultado buscaremetapas(const QString& nome, const QString& texto, const QDate&
     }
     QSqlDatabase::removeDatabase(conexao);
     return r;
+}
+
+bool construirempartes(const QString& nome, const std::atomic<bool>& cancelado)
+{
+    if (!ligado)
+        return false;
+    static std::atomic<int> conexoes{0};
+    const QString conexao = QStringLiteral("quopla_construcao_%1").arg(++conexoes);
+    bool pronto = false;
+    {
+        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        banco.setDatabaseName(nome);
+        sqlite3* h = banco.open() ? alca(banco) : nullptr;
+        // Every commit as safe as the store's own: a journal left behind by a power cut must never undo a save
+        // made after it.
+        if (h && registrar(h) && executar(banco, "PRAGMA synchronous = EXTRA") &&
+            executar(banco, "PRAGMA temp_store = MEMORY")) {
+            // Stopped, the build gives up its wait for a lock, and the piece under way is undone.
+            void* c = const_cast<std::atomic<bool>*>(&cancelado);
+            sqlite3_progress_handler(
+                h, 1000, [](void* c) { return static_cast<std::atomic<bool>*>(c)->load() ? 1 : 0; }, c);
+            sqlite3_busy_handler(
+                h,
+                [](void* c, int vezes) {
+                    if (static_cast<std::atomic<bool>*>(c)->load() || vezes >= modgeral::esperapadrao / 10)
+                        return 0;
+                    sqlite3_sleep(10);
+                    return 1;
+                },
+                c);
+            bool denovo = suspeito(nome);
+            while (!cancelado) {
+                const bool recomeco = denovo;
+                const passo p = construirparte(banco, denovo, linhasporparte);
+                if (p == passo::falhou)
+                    break;
+                if (recomeco)
+                    absolver(nome);
+                if (p == passo::feito) {
+                    pronto = true;
+                    break;
+                }
+                if (entrepartes)
+                    entrepartes();
+            }
+            sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        }
+        banco.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return pronto;
+}
+
+void definirconstrucaoempartes(qsizetype linhas, const std::function<void()>& entre, qint64 pequeno)
+{
+    linhasporparte = linhas;
+    entrepartes = entre;
+    limitepequeno = pequeno;
 }
 
 void definirpartes(qsizetype primeira, qsizetype seguintes)

@@ -39,9 +39,27 @@ void definirindice(bool ligado);
 
 // Off, opens build the index (when the file has none, or one to be built anew) only for a file of some thousands of
 // reminders, and otherwise search without it, while a file's index that is whole is still used and kept current;
-// the next open with it on builds it. The windows set it off, since a first build at a million reminders holds the
-// window for some 20 s: a run of the command line builds it instead. On by default.
+// construirempartes, or the next open with it on, builds it. The windows set it off, since a first build at a
+// million reminders would hold the window for some 20 s: the main window builds it in pieces behind itself instead.
+// On by default.
 void definirconstrucao(bool ligada);
+
+// Whether the last open left the index for construirempartes: the file can be written, and its index is missing,
+// damaged, counted wrong or part built, but the open built none (see definirconstrucao).
+bool porconstruir();
+
+// Builds the index of the file, or goes on with one part built, on a connection of its own, so for a thread of the
+// caller's: a piece of some thousand rows at a time, each a transaction of its own that holds the file for well
+// under a second, so that the windows' saves and other programs write between pieces. Writes made meanwhile, the
+// program's own and other tools', are indexed as they are at the end, as on every open. True once the index is
+// whole; false when it failed or cancelado was set (the pieces done stay, and the next build goes on from them).
+bool construirempartes(const QString& arquivo, const std::atomic<bool>& cancelado);
+// For the tests and the benchmark: the rows of each piece, what runs between two pieces, and how many reminders at
+// most a file may hold for an open to build its index whatever definirconstrucao says.
+inline constexpr qsizetype linhasporpartepadrao = 4096;
+inline constexpr qint64 pequenopadrao = 20000;
+void definirconstrucaoempartes(qsizetype linhas = linhasporpartepadrao, const std::function<void()>& entre = {},
+                               qint64 pequeno = pequenopadrao);
 
 // Indexes the changes recorded in the current transaction; every write of the store runs it before it commits. A
 // failure leaves the changes recorded, for the next open, and the write goes on.

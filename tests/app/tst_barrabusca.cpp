@@ -5,12 +5,14 @@
 #include "lista/modelolista.h"
 #include "platform/formularios.h"
 #include "store/busca.h"
+#include "store/modgeral.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -54,6 +56,8 @@ private slots:
     void digitardurante();
     void mudardurante_data();
     void mudardurante();
+    void indicepordetras();
+    void fecharduranteindice();
 
 private:
     bool abrir();
@@ -75,6 +79,8 @@ void tst_barrabusca::init()
 void tst_barrabusca::cleanup()
 {
     busca::definirpartes(100, 20000);
+    busca::definirconstrucao(true);
+    busca::definirconstrucaoempartes();
     QCOMPARE(amb->semresposta, 0);
     QVERIFY(amb->fecharjanelas());
     amb.reset();
@@ -353,6 +359,90 @@ void tst_barrabusca::mudardurante()
     QCOMPARE(p->lblestatus()->text(), QStringLiteral("%1 of %2 reminders")
                                           .arg(esperado.size())
                                           .arg(comando == QLatin1String("mnuremover") ? 23 : 24));
+}
+
+// A file too large (by the bound set here) for its find index to be built at the open, as the program's windows
+// open it: the index is built behind the window, which finds and saves meanwhile, and finds through the index from
+// the first search after it is whole.
+void tst_barrabusca::indicepordetras()
+{
+    const QStringList cafes = acrescentarcafes(*amb, 10);
+    // The build holds still after its first piece until the window has found and saved.
+    std::atomic<bool> seguir{false};
+    busca::definirconstrucaoempartes(
+        3,
+        [&seguir] {
+            for (int i = 0; i < 1000 && !seguir; ++i)
+                QThread::msleep(10);
+        },
+        5);
+    busca::definirconstrucao(false);
+    QVERIFY(abrir());
+    QVERIFY(p->construindoindice());
+    QVERIFY(acionar("mnubusca"));
+    p->txtbusca()->insert(QStringLiteral("cafe"));
+    QTRY_VERIFY(!p->buscando() && !p->preenchendo());
+    QVERIFY(!busca::emuso());
+    QCOMPARE(titulos(p), QStringList({QStringLiteral("Café com Ana"), QStringLiteral("Dentista"),
+                                      QStringLiteral("cafeteira nova")}) +
+                             cafes);
+
+    // The dentist is a row the first piece indexed; the last café one the build has not reached yet.
+    for (const auto& [linha, novo] :
+         {std::pair{1, QStringLiteral("Dentista e café")}, std::pair{12, QStringLiteral("Chá de hortelã")}}) {
+        p->lstlista()->selecionarlinha(linha);
+        QVERIFY(acionar("mnueditar"));
+        auto* titulo = doeditor<QLineEdit>("txttitulo");
+        QVERIFY(titulo);
+        titulo->selectAll();
+        titulo->insert(novo);
+        QTest::mouseClick(doeditor<QPushButton>("cmdacao"), Qt::LeftButton);
+        QTRY_VERIFY(editor() == nullptr && !p->buscando() && !p->preenchendo());
+    }
+    QVERIFY(p->construindoindice());
+    const QStringList esperado = QStringList({QStringLiteral("Café com Ana"), QStringLiteral("Dentista e café"),
+                                              QStringLiteral("cafeteira nova")}) +
+                                 cafes.mid(0, 9);
+    QCOMPARE(titulos(p), esperado);
+
+    seguir = true;
+    QTRY_VERIFY(!p->construindoindice());
+    p->txtbusca()->clear();
+    p->txtbusca()->insert(QStringLiteral("cafe"));
+    QTRY_VERIFY(!p->buscando() && !p->preenchendo());
+    QVERIFY(busca::emuso());
+    QCOMPARE(titulos(p), esperado);
+    p->txtbusca()->insert(QStringLiteral(" 9"));
+    QTRY_VERIFY(!p->buscando() && !p->preenchendo());
+    QCOMPARE(titulos(p), QStringList());
+    QCOMPARE(p->lblestatus()->text(), QStringLiteral("0 of 24 reminders"));
+}
+
+// Closed while the index is built behind it, the window stops the build at once; the next window goes on from
+// where it stopped.
+void tst_barrabusca::fecharduranteindice()
+{
+    acrescentarcafes(*amb, 10);
+    std::atomic<int> pecas{0};
+    busca::definirconstrucaoempartes(
+        3,
+        [&pecas] {
+            ++pecas;
+            QThread::msleep(30);
+        },
+        5);
+    busca::definirconstrucao(false);
+    QVERIFY(abrir());
+    QTRY_VERIFY(pecas >= 1);
+    QVERIFY(amb->fecharjanelas());
+    const int antes = pecas;
+    QVERIFY(antes < 8);
+    QVERIFY(abrir());
+    QTRY_VERIFY(!p->construindoindice());
+    // Twenty-four rows in pieces of three take eight: the second window went on from the first one's.
+    QCOMPARE(int(pecas), 8);
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
 }
 
 QUOPLA_TEST_MAIN(tst_barrabusca)

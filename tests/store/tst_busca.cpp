@@ -100,6 +100,8 @@ private slots:
     void amostrado_data();
     void amostrado();
     void muitosachados();
+    void empartes();
+    void empartesconcluidaporoutro();
     void dobrarapida_data();
     void dobrarapida();
     void dobrarapidatodos();
@@ -121,6 +123,7 @@ void tst_busca::cleanup()
     modgeral::liberar();
     modgeral::definiresperabloqueio(5000); // the store's own wait
     busca::definirconstrucao(true);
+    busca::definirconstrucaoempartes();
     amb.reset();
 }
 
@@ -438,6 +441,136 @@ void tst_busca::muitosachados()
                           QStringLiteral("linha 59992"), QStringLiteral("linha 59993"), QStringLiteral("linha 59994"),
                           QStringLiteral("linha 59995"), QStringLiteral("linha 59996"), QStringLiteral("linha 59997"),
                           QStringLiteral("linha 59998"), QStringLiteral("linha 59999")}));
+}
+
+namespace {
+
+// A file of 60 reminders, "linha 1" to "linha 60", whose index is missing, open as a window opens it: too large
+// (by the bound set here) to be indexed at the open, so left for a build in pieces of five rows.
+bool semindiceparaapartes(const QString& arquivo, const std::function<void()>& entre)
+{
+    busca::definirconstrucaoempartes(5, entre, 10);
+    modgeral::conectarbanco();
+    if (!QSqlQuery(modgeral::conexao())
+             .exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                                  "INSERT INTO lembrete (data, titulo, descricao) SELECT '2026/03/20', 'linha ' || i, "
+                                  "'' FROM n")))
+        return false;
+    modgeral::liberar();
+    if (!shell(arquivo, QStringLiteral("DROP TABLE lembrete_busca")))
+        return false;
+    busca::definirconstrucao(false);
+    modgeral::conectarbanco();
+    return modgeral::conexao().isOpen() && !busca::emuso() && busca::porconstruir();
+}
+
+} // namespace
+
+// Built a piece at a time, as a window builds a large file's index: the program's own writes and another tool's,
+// made between pieces to rows the build has passed and to rows it has not reached, are all in the index once it is
+// whole; a build stopped midway leaves the file searched without the index, and the next one goes on from there.
+void tst_busca::empartes()
+{
+    std::atomic<bool> parar{false};
+    int pecas = 0;
+    QString erro;
+    const auto entre = [&] {
+        ++pecas;
+        if (pecas == 1) {
+            // Rows 1 to 5 are indexed by now; after the next piece, rows 1 to 10.
+            lembretes::atualizar(2, {QStringLiteral("2026/03/20"), QStringLiteral("Pêssego maduro"), QString()});
+            lembretes::atualizar(50, {QStringLiteral("2026/03/20"), QStringLiteral("Ameixa seca"), QString()});
+            lembretes::remover(3);
+            lembretes::remover(45);
+            lembretes::adicionar({QStringLiteral("2026/03/20"), QStringLiteral("Kiwi verde"), QString()});
+        } else if (pecas == 2) {
+            if (!shell(amb->banco(),
+                       QStringLiteral("UPDATE lembrete SET titulo = 'Figo roxo' WHERE titulo = 'linha 4';"
+                                      "UPDATE lembrete SET titulo = 'Caju doce' WHERE titulo = 'linha 55';"
+                                      "UPDATE lembrete SET titulo = 'Romã' WHERE titulo = 'linha 12';"
+                                      "DELETE FROM lembrete WHERE titulo = 'linha 6';"
+                                      "INSERT INTO lembrete (data, titulo, descricao) VALUES ('2026/03/20', "
+                                      "'Manga rosa', '');"),
+                       &erro))
+                parar = true;
+        } else if (pecas == 3) {
+            parar = true;
+        }
+    };
+    QVERIFY(semindiceparaapartes(amb->banco(), entre));
+    QVERIFY(!busca::construirempartes(busca::arquivoaberto(), parar));
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    QCOMPARE(pecas, 3);
+
+    // Stopped midway: the file is searched by reading every row, and still written to.
+    modgeral::conectarbanco();
+    QVERIFY(!busca::emuso());
+    QVERIFY(busca::porconstruir());
+    lembretes::adicionar({QStringLiteral("2026/03/20"), QStringLiteral("Uva passa"), QString()});
+    const QList<QPair<QString, QStringList>> esperados{
+        {QStringLiteral("pessego"), {QStringLiteral("Pêssego maduro")}},
+        {QStringLiteral("ameixa"), {QStringLiteral("Ameixa seca")}},
+        {QStringLiteral("figo"), {QStringLiteral("Figo roxo")}},
+        {QStringLiteral("caju doce"), {QStringLiteral("Caju doce")}},
+        {QStringLiteral("roma"), {QStringLiteral("Romã")}},
+        {QStringLiteral("kiwi"), {QStringLiteral("Kiwi verde")}},
+        {QStringLiteral("manga rosa"), {QStringLiteral("Manga rosa")}},
+        {QStringLiteral("uva"), {QStringLiteral("Uva passa")}},
+        {QStringLiteral("linha 5"),
+         {QStringLiteral("linha 5"), QStringLiteral("linha 51"), QStringLiteral("linha 52"), QStringLiteral("linha 53"),
+          QStringLiteral("linha 54"), QStringLiteral("linha 56"), QStringLiteral("linha 57"),
+          QStringLiteral("linha 58"), QStringLiteral("linha 59")}},
+        {QStringLiteral("linha 4"),
+         {QStringLiteral("linha 40"), QStringLiteral("linha 41"), QStringLiteral("linha 42"),
+          QStringLiteral("linha 43"), QStringLiteral("linha 44"), QStringLiteral("linha 46"),
+          QStringLiteral("linha 47"), QStringLiteral("linha 48"), QStringLiteral("linha 49")}},
+        {QStringLiteral("linha 3"),
+         {QStringLiteral("linha 30"), QStringLiteral("linha 31"), QStringLiteral("linha 32"),
+          QStringLiteral("linha 33"), QStringLiteral("linha 34"), QStringLiteral("linha 35"),
+          QStringLiteral("linha 36"), QStringLiteral("linha 37"), QStringLiteral("linha 38"),
+          QStringLiteral("linha 39")}},
+    };
+    for (const auto& [texto, titulos] : esperados)
+        QCOMPARE(achados(texto), titulos);
+
+    parar = false;
+    QVERIFY(busca::construirempartes(busca::arquivoaberto(), parar));
+    // Gone on from the rows up to 15: the 47 rows after them, in ten pieces.
+    QCOMPARE(pecas, 13);
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QVERIFY(!busca::porconstruir());
+    for (const auto& [texto, titulos] : esperados) {
+        QCOMPARE(achados(texto), titulos);
+        QCOMPARE(alhures(texto, true), titulos);
+    }
+    // The index itself holds the texts as they are now, and none of those they replaced or of the rows removed.
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("sse")), QStringList{QStringLiteral("Pêssego maduro")});
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("fig")), QStringList{QStringLiteral("Figo roxo")});
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("caj")), QStringList{QStringLiteral("Caju doce")});
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("lin")).size(), 52);
+}
+
+// A build in pieces that another program's open finished meanwhile (an open that may build does what is left at
+// once) stops at its next piece, with the index whole.
+void tst_busca::empartesconcluidaporoutro()
+{
+    std::atomic<bool> parar{false};
+    int pecas = 0;
+    QVERIFY(semindiceparaapartes(amb->banco(), [&] {
+        if (++pecas == 2) {
+            busca::definirconstrucao(true);
+            modgeral::conectarbanco();
+            if (!busca::emuso())
+                parar = true;
+        }
+    }));
+    QVERIFY(busca::construirempartes(busca::arquivoaberto(), parar));
+    QCOMPARE(pecas, 2);
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("lin")).size(), 60);
+    QCOMPARE(achados(QStringLiteral("linha 6")), (QStringList{QStringLiteral("linha 6"), QStringLiteral("linha 60")}));
 }
 
 namespace {
