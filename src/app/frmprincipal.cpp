@@ -471,7 +471,8 @@ void frmprincipal::carregarlista()
 
 // The open builds the find index of a small file at once; a large one's (some 20 s a million reminders) is built
 // here, on a thread of its own, in pieces short enough that a save waits for one at most. The find bar reads every
-// row until it is whole, and uses it from the first search after.
+// row until it is whole, and uses it from the first search after. The build's own writes are no change to the
+// reminders: coming back to the window does not reload the list for them.
 void frmprincipal::construirindice()
 {
     if (m_construcao || !busca::porconstruir())
@@ -479,7 +480,21 @@ void frmprincipal::construirindice()
     auto parar = std::make_shared<std::atomic<bool>>(false);
     const QString arquivo = busca::arquivoaberto();
     m_pararconstrucao = parar;
-    QThread* t = QThread::create([arquivo, parar] { busca::construirempartes(arquivo, *parar); });
+    QPointer<frmprincipal> janela(this);
+    const auto aposparte = [janela](const versaobanco& antes, const versaobanco& depois) {
+        QMetaObject::invokeMethod(
+            janela.data(),
+            [janela, antes, depois] {
+                if (!janela)
+                    return;
+                if (janela->m_versaolista == antes)
+                    janela->m_versaolista = depois;
+                if (janela->m_versaobusca == antes)
+                    janela->m_versaobusca = depois;
+            },
+            Qt::QueuedConnection);
+    };
+    QThread* t = QThread::create([arquivo, parar, aposparte] { busca::construirempartes(arquivo, *parar, aposparte); });
     m_construcao = t;
     connect(t, &QThread::finished, this, [this, t] {
         t->wait();

@@ -6,6 +6,7 @@
 #include "store/falhabanco.h"
 #include "store/modgeral.h"
 #include "store/motor.h"
+#include "store/versaobanco.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -710,11 +711,15 @@ passo trecho(QSqlDatabase& banco, const QVariant& ate, qsizetype linhas)
 
 // One piece of a build, in a transaction of its own. denovo: the index is to be made anew before it; cleared once
 // that is done. The build goes on from where the index says it stands, and starts anew when the index is not what
-// a build left, which another program's open may have done meanwhile (built it whole, most likely).
-passo construirparte(QSqlDatabase& banco, bool& denovo, qsizetype linhas)
+// a build left, which another program's open may have done meanwhile (built it whole, most likely). versoes, when
+// given, gets the file's state just before the piece (nobody else can write while it holds the file) and just after.
+passo construirparte(QSqlDatabase& banco, bool& denovo, qsizetype linhas,
+                     std::pair<versaobanco, versaobanco>* versoes = nullptr)
 {
     if (!executar(banco, "BEGIN IMMEDIATE"))
         return passo::falhou;
+    if (versoes)
+        versoes->first = versaobanco::de(arquivo(banco));
     QVariant ate;
     passo p = passo::falhou;
     if (!denovo && temindice(banco)) {
@@ -733,6 +738,8 @@ passo construirparte(QSqlDatabase& banco, bool& denovo, qsizetype linhas)
     if (p != passo::feito)
         p = denovo && !recriar(banco) ? passo::falhou : trecho(banco, ate, linhas);
     if (p != passo::falhou && executar(banco, "COMMIT")) {
+        if (versoes)
+            versoes->second = versaobanco::de(arquivo(banco));
         denovo = false;
         return p;
     }
@@ -1207,7 +1214,8 @@ resultado buscaremetapas(const QString& nome, const QString& texto, const QDate&
     return r;
 }
 
-bool construirempartes(const QString& nome, const std::atomic<bool>& cancelado)
+bool construirempartes(const QString& nome, const std::atomic<bool>& cancelado,
+                       const std::function<void(const versaobanco&, const versaobanco&)>& aposparte)
 {
     if (!ligado)
         return false;
@@ -1238,9 +1246,12 @@ bool construirempartes(const QString& nome, const std::atomic<bool>& cancelado)
             bool denovo = suspeito(nome);
             while (!cancelado) {
                 const bool recomeco = denovo;
-                const passo p = construirparte(banco, denovo, linhasporparte);
+                std::pair<versaobanco, versaobanco> versoes;
+                const passo p = construirparte(banco, denovo, linhasporparte, &versoes);
                 if (p == passo::falhou)
                     break;
+                if (aposparte)
+                    aposparte(versoes.first, versoes.second);
                 if (recomeco)
                     absolver(nome);
                 if (p == passo::feito) {

@@ -18,6 +18,8 @@
 // another tool's too, is also recorded by triggers of plain SQL, and whatever they recorded is indexed at the next
 // open that can write. The index only proposes rows: each one is checked against the table's own texts, and a
 // file where the index is missing, behind or unreadable is searched by reading every row.
+struct versaobanco;
+
 namespace busca {
 
 // The text as it is compared: case folded, composed; semacentos also drops the accents.
@@ -53,7 +55,9 @@ bool porconstruir();
 // under a second, so that the windows' saves and other programs write between pieces. Writes made meanwhile, the
 // program's own and other tools', are indexed as they are at the end, as on every open. True once the index is
 // whole; false when it failed or cancelado was set (the pieces done stay, and the next build goes on from them).
-bool construirempartes(const QString& arquivo, const std::atomic<bool>& cancelado);
+// aposparte gets, after each piece, the file's state just before it and just after: a change the build alone made.
+bool construirempartes(const QString& arquivo, const std::atomic<bool>& cancelado,
+                       const std::function<void(const versaobanco&, const versaobanco&)>& aposparte = {});
 // For the tests and the benchmark: the rows of each piece, what runs between two pieces, and how many reminders at
 // most a file may hold for an open to build its index whatever definirconstrucao says.
 inline constexpr qsizetype linhasporpartepadrao = 4096;

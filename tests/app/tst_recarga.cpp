@@ -3,6 +3,7 @@
 #include "app/frmprincipal.h"
 #include "lista/listalembretes.h"
 #include "lista/modelolista.h"
+#include "store/busca.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,6 +22,8 @@ private slots:
     void cleanup()
     {
         m_outra.reset();
+        busca::definirconstrucao(true);
+        busca::definirconstrucaoempartes();
         QVERIFY(m_amb->fecharjanelas());
         QCOMPARE(m_amb->semresposta, 0);
         QVERIFY(m_amb->caixas.isEmpty());
@@ -101,6 +104,9 @@ void tst_recarga::voltandoajanela_data()
                                                                 << "janela";
     QTest::newRow("the command line, back from another application") << "terminal"
                                                                      << "aplicativo";
+    // The window's own build of the find index, in pieces behind it, writes to the file and changes no reminder.
+    QTest::newRow("the find index built behind the window") << "indice"
+                                                            << "janela";
 }
 
 void tst_recarga::voltandoajanela()
@@ -109,21 +115,29 @@ void tst_recarga::voltandoajanela()
     QFETCH(QString, volta);
     for (int i = 0; i < 80; ++i)
         QVERIFY(m_amb->inserir(QDate(2026, 3, 15).addDays(i), QStringLiteral("lembrete %1").arg(i)));
+    const bool indice = escritor == QLatin1String("indice");
+    if (indice) {
+        // Too large, by the bound set here, to be indexed at the open, as the program's windows open files.
+        busca::definirconstrucao(false);
+        busca::definirconstrucaoempartes(10, {}, 20);
+    }
     frmprincipal* janela = m_amb->abrirprincipal();
     QVERIFY(janela);
     QTRY_VERIFY(janela->isActiveWindow());
+    QVERIFY(janela->construindoindice() == indice);
+    QTRY_VERIFY(!janela->construindoindice());
     listalembretes* lista = janela->lstlista();
     lista->selecionarlinha(40);
     lista->verticalScrollBar()->setValue(30);
     const int rolagem = lista->verticalScrollBar()->value();
     QVERIFY(rolagem > 0);
 
-    const QString novo = escritor.isEmpty() ? QString() : gravarporfora(escritor);
-    QVERIFY(escritor.isEmpty() || !novo.isEmpty());
+    const QString novo = escritor.isEmpty() || indice ? QString() : gravarporfora(escritor);
+    QVERIFY(novo.isEmpty() == (escritor.isEmpty() || indice));
     QSignalSpy recargas(lista->modelo(), &QAbstractItemModel::modelReset);
     QVERIFY(sairevoltar(janela, volta));
 
-    if (escritor.isEmpty()) {
+    if (novo.isEmpty()) {
         QCOMPARE(recargas.count(), 0);
         QCOMPARE(lista->linhaselecionada(), 40);
         QCOMPARE(lista->verticalScrollBar()->value(), rolagem);
