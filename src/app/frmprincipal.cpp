@@ -475,7 +475,7 @@ void frmprincipal::carregarlista()
 // reminders: coming back to the window does not reload the list for them.
 void frmprincipal::construirindice()
 {
-    if (m_construcao || !busca::porconstruir())
+    if (m_construcao || !modgeral::conexao().isOpen() || !busca::porconstruir())
         return;
     auto parar = std::make_shared<std::atomic<bool>>(false);
     const QString arquivo = busca::arquivoaberto();
