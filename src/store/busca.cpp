@@ -747,6 +747,30 @@ passo construirparte(QSqlDatabase& banco, bool& denovo, qsizetype linhas,
     return passo::falhou;
 }
 
+// How a build in pieces waits for the file. For its write lock, as long as the store waits, since another
+// program's save under way holds nobody else up meanwhile. For the file to itself (its commit, once it holds the write
+// lock), hardly at all: while it waits no reader may start, and a search reading every row may take seconds, which
+// would hold the window's own reads up that long. It gives the piece up instead, and tries it again later.
+struct espera {
+    const std::atomic<bool>* cancelado;
+    sqlite3* h;
+    bool desistiu = false;
+
+    static int aguardar(void* c, int vezes)
+    {
+        auto* e = static_cast<espera*>(c);
+        if (e->cancelado->load())
+            return 0;
+        const bool escrevendo = sqlite3_txn_state(e->h, "main") == SQLITE_TXN_WRITE;
+        if (escrevendo ? vezes >= 5 : vezes >= modgeral::esperapadrao / 10) {
+            e->desistiu = escrevendo;
+            return 0;
+        }
+        sqlite3_sleep(10);
+        return 1;
+    }
+};
+
 qsizetype primeiraparte = 100;
 qsizetype partesseguintes = 20000;
 
@@ -1227,29 +1251,32 @@ bool construirempartes(const QString& nome, const std::atomic<bool>& cancelado,
         banco.setDatabaseName(nome);
         sqlite3* h = banco.open() ? alca(banco) : nullptr;
         // Every commit as safe as the store's own: a journal left behind by a power cut must never undo a save
-        // made after it.
+        // made after it. A piece's pages stay in memory until its commit: written out earlier, they would shut
+        // every reader out of the file from then on.
         if (h && registrar(h) && executar(banco, "PRAGMA synchronous = EXTRA") &&
-            executar(banco, "PRAGMA temp_store = MEMORY")) {
+            executar(banco, "PRAGMA temp_store = MEMORY") && executar(banco, "PRAGMA cache_size = -32768")) {
+            espera e{&cancelado, h};
             // Stopped, the build gives up its wait for a lock, and the piece under way is undone.
-            void* c = const_cast<std::atomic<bool>*>(&cancelado);
             sqlite3_progress_handler(
-                h, 1000, [](void* c) { return static_cast<std::atomic<bool>*>(c)->load() ? 1 : 0; }, c);
-            sqlite3_busy_handler(
-                h,
-                [](void* c, int vezes) {
-                    if (static_cast<std::atomic<bool>*>(c)->load() || vezes >= modgeral::esperapadrao / 10)
-                        return 0;
-                    sqlite3_sleep(10);
-                    return 1;
-                },
-                c);
+                h, 1000, [](void* c) { return static_cast<espera*>(c)->cancelado->load() ? 1 : 0; }, &e);
+            sqlite3_busy_handler(h, &espera::aguardar, &e);
             bool denovo = suspeito(nome);
+            int recuos = 0;
             while (!cancelado) {
                 const bool recomeco = denovo;
                 std::pair<versaobanco, versaobanco> versoes;
+                e.desistiu = false;
                 const passo p = construirparte(banco, denovo, linhasporparte, &versoes);
+                if (p == passo::falhou && e.desistiu) {
+                    // Readers held the file: the piece is done again once they are likely through, later each time.
+                    recuos = std::min(recuos + 1, 10);
+                    for (int i = 0; i < 20 * recuos && !cancelado; ++i)
+                        sqlite3_sleep(10);
+                    continue;
+                }
                 if (p == passo::falhou)
                     break;
+                recuos = 0;
                 if (aposparte)
                     aposparte(versoes.first, versoes.second);
                 if (recomeco)

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <thread>
 
 namespace {
 
@@ -102,6 +103,7 @@ private slots:
     void muitosachados();
     void empartes();
     void empartesconcluidaporoutro();
+    void empartescomleitores();
     void dobrarapida_data();
     void dobrarapida();
     void dobrarapidatodos();
@@ -571,6 +573,43 @@ void tst_busca::empartesconcluidaporoutro()
     QVERIFY(busca::emuso());
     QCOMPARE(noindice(amb->banco(), QStringLiteral("lin")).size(), 60);
     QCOMPARE(achados(QStringLiteral("linha 6")), (QStringList{QStringLiteral("linha 6"), QStringLiteral("linha 60")}));
+}
+
+// While another connection reads, a piece cannot be committed; the build then gives the file back to new readers at
+// once rather than shut them out while it waits, and finishes once the reading is over.
+void tst_busca::empartescomleitores()
+{
+    QVERIFY(semindiceparaapartes(amb->banco(), {}));
+    const auto ler = [this](const QString& nome, const QString& antes) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(amb->banco());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        QSqlQuery q(db);
+        return db.open() && (antes.isEmpty() || q.exec(antes)) &&
+               q.exec(QStringLiteral("SELECT count(*) FROM lembrete")) && q.next() && q.value(0).toInt() == 60;
+    };
+    QVERIFY(ler(QStringLiteral("leitor"), QStringLiteral("BEGIN")));
+    std::atomic<bool> parar{false};
+    std::atomic<bool> pronto{false};
+    std::thread construcao([&] { pronto = busca::construirempartes(amb->banco(), parar); });
+    QTest::qWait(300);
+    // Another reader gets in within its wait of 2 s, which a build holding the file until the first reader ends
+    // would outlast.
+    const bool outro = ler(QStringLiteral("outro"), QString());
+    const bool antesdofim = !pronto;
+    QSqlDatabase::database(QStringLiteral("leitor")).close();
+    QTRY_VERIFY_WITH_TIMEOUT(pronto || !outro, 10000);
+    parar = !pronto;
+    construcao.join();
+    QSqlDatabase::removeDatabase(QStringLiteral("leitor"));
+    QSqlDatabase::database(QStringLiteral("outro")).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    QVERIFY(outro);
+    QVERIFY(antesdofim);
+    QVERIFY(pronto);
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(QStringLiteral("linha 60")), QStringList{QStringLiteral("linha 60")});
 }
 
 namespace {
