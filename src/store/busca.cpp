@@ -749,8 +749,9 @@ passo construirparte(QSqlDatabase& banco, bool& denovo, qsizetype linhas,
 
 // How a build in pieces waits for the file. For its write lock, as long as the store waits, since another
 // program's save under way holds nobody else up meanwhile. For the file to itself (its commit, once it holds the write
-// lock), hardly at all: while it waits no reader may start, and a search reading every row may take seconds, which
-// would hold the window's own reads up that long. It gives the piece up instead, and tries it again later.
+// lock), hardly at all: while it waits no reader may start, and a search reading every row holds the file for up to
+// a second at a million reminders, which would hold the window's own reads up that long. It gives the piece up
+// instead, and tries it again later.
 struct espera {
     const std::atomic<bool>* cancelado;
     sqlite3* h;
