@@ -104,6 +104,7 @@ private slots:
     void empartes();
     void empartesconcluidaporoutro();
     void empartescomleitores();
+    void empartesdanificado();
     void dobrarapida_data();
     void dobrarapida();
     void dobrarapidatodos();
@@ -573,6 +574,34 @@ void tst_busca::empartesconcluidaporoutro()
     QVERIFY(busca::emuso());
     QCOMPARE(noindice(amb->banco(), QStringLiteral("lin")).size(), 60);
     QCOMPARE(achados(QStringLiteral("linha 6")), (QStringList{QStringLiteral("linha 6"), QStringLiteral("linha 60")}));
+}
+
+// An index built in pieces that then fails a search is built anew by the next build in pieces, from its first row,
+// though it still counts as whole.
+void tst_busca::empartesdanificado()
+{
+    const std::atomic<bool> segue{false};
+    QVERIFY(semindiceparaapartes(amb->banco(), {}));
+    QVERIFY(busca::construirempartes(busca::arquivoaberto(), segue));
+    modgeral::liberar();
+    QVERIFY(shell(amb->banco(),
+                  QStringLiteral("UPDATE lembrete_busca_data SET block = randomblob(length(block)) WHERE id > 10")));
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    const QStringList seis{QStringLiteral("linha 6"), QStringLiteral("linha 60")};
+    QCOMPARE(achados(QStringLiteral("linha 6")), seis);
+    QVERIFY(!busca::emuso());
+    modgeral::conectarbanco();
+    QVERIFY(!busca::emuso());
+    QVERIFY(busca::porconstruir());
+
+    QVERIFY(busca::construirempartes(busca::arquivoaberto(), segue));
+    modgeral::conectarbanco();
+    QVERIFY(busca::emuso());
+    QCOMPARE(achados(QStringLiteral("linha 6")), seis);
+    QVERIFY(busca::emuso());
+    QCOMPARE(noindice(amb->banco(), QStringLiteral("lin")).size(), 60);
+    QVERIFY(amb->relatos.isEmpty());
 }
 
 // While another connection reads, a piece cannot be committed; the build then gives the file back to new readers at
