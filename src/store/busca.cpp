@@ -659,6 +659,31 @@ bool registrar(sqlite3* h)
                                       nullptr) == SQLITE_OK;
 }
 
+// Runs usar on a connection of the file's own, for a thread of the caller's, with find's functions in place. Empty
+// when it ran, otherwise why it could not.
+QString comconexaopropria(const QString& arquivo, const QString& opcoes,
+                          const std::function<void(QSqlDatabase&, sqlite3*)>& usar)
+{
+    static std::atomic<int> conexoes{0};
+    const QString conexao = QStringLiteral("quopla_busca_%1").arg(++conexoes);
+    QString erro;
+    {
+        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        banco.setDatabaseName(arquivo);
+        banco.setConnectOptions(opcoes);
+        sqlite3* h = banco.open() ? alca(banco) : nullptr;
+        if (!h)
+            erro = descricaoerro(banco.lastError());
+        else if (!registrar(h))
+            erro = QStringLiteral("the search functions could not be set up");
+        else
+            usar(banco, h);
+        banco.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return erro;
+}
+
 // One step of a build in pieces.
 enum class passo { feito, falhou, seguir };
 
@@ -1218,24 +1243,15 @@ resultado buscaremetapas(const QString& nome, const QString& texto, const QDate&
                          bool comindice, const std::atomic<bool>& cancelado,
                          const std::function<void(parte&&)>& entrega)
 {
-    static std::atomic<int> conexoes{0};
-    const QString conexao = QStringLiteral("quopla_busca_%1").arg(++conexoes);
     resultado r;
-    {
-        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
-        banco.setDatabaseName(nome);
-        banco.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        sqlite3* h = banco.open() ? alca(banco) : nullptr;
-        if (!h || !registrar(h)) {
-            r.erro = h ? QStringLiteral("the search functions could not be set up") : descricaoerro(banco.lastError());
-        } else {
-            procura p(h, cancelado, entrega);
-            r = p.executar(texto, primeiro, ultimo, comindice);
-            sqlite3_progress_handler(h, 0, nullptr, nullptr);
-        }
-        banco.close();
-    }
-    QSqlDatabase::removeDatabase(conexao);
+    const QString erro = comconexaopropria(nome, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"),
+                                           [&](QSqlDatabase&, sqlite3* h) {
+                                               procura p(h, cancelado, entrega);
+                                               r = p.executar(texto, primeiro, ultimo, comindice);
+                                               sqlite3_progress_handler(h, 0, nullptr, nullptr);
+                                           });
+    if (!erro.isEmpty())
+        r.erro = erro;
     return r;
 }
 
@@ -1244,56 +1260,50 @@ bool construirempartes(const QString& nome, const std::atomic<bool>& cancelado,
 {
     if (!ligado)
         return false;
-    static std::atomic<int> conexoes{0};
-    const QString conexao = QStringLiteral("quopla_construcao_%1").arg(++conexoes);
     bool pronto = false;
-    {
-        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
-        banco.setDatabaseName(nome);
-        sqlite3* h = banco.open() ? alca(banco) : nullptr;
+    comconexaopropria(nome, QString(), [&](QSqlDatabase& banco, sqlite3* h) {
         // Every commit as safe as the store's own: a journal left behind by a power cut must never undo a save
         // made after it. A piece's pages stay in memory until its commit: written out earlier, they would shut
         // every reader out of the file from then on.
-        if (h && registrar(h) && executar(banco, "PRAGMA synchronous = EXTRA") &&
-            executar(banco, "PRAGMA temp_store = MEMORY") && executar(banco, "PRAGMA cache_size = -32768")) {
-            espera e{&cancelado, h};
-            // Stopped, the build gives up its wait for a lock, and the piece under way is undone.
-            sqlite3_progress_handler(
-                h, 1000, [](void* c) { return static_cast<espera*>(c)->cancelado->load() ? 1 : 0; }, &e);
-            sqlite3_busy_handler(h, &espera::aguardar, &e);
-            bool denovo = suspeito(nome);
-            int recuos = 0;
-            while (!cancelado) {
-                const bool recomeco = denovo;
-                std::pair<versaobanco, versaobanco> versoes;
-                e.desistiu = false;
-                const passo p = construirparte(banco, denovo, linhasporparte, &versoes);
-                if (p == passo::falhou && e.desistiu) {
-                    // Readers held the file: the piece is done again once they are likely through, later each time.
-                    recuos = std::min(recuos + 1, 10);
-                    for (int i = 0; i < 20 * recuos && !cancelado; ++i)
-                        sqlite3_sleep(10);
-                    continue;
-                }
-                if (p == passo::falhou)
-                    break;
-                recuos = 0;
-                if (aposparte)
-                    aposparte(versoes.first, versoes.second);
-                if (recomeco)
-                    absolver(nome);
-                if (p == passo::feito) {
-                    pronto = true;
-                    break;
-                }
-                if (entrepartes)
-                    entrepartes();
+        if (!executar(banco, "PRAGMA synchronous = EXTRA") || !executar(banco, "PRAGMA temp_store = MEMORY") ||
+            !executar(banco, "PRAGMA cache_size = -32768"))
+            return;
+        espera e{&cancelado, h};
+        // Stopped, the build gives up its wait for a lock, and the piece under way is undone.
+        sqlite3_progress_handler(
+            h, 1000, [](void* c) { return static_cast<espera*>(c)->cancelado->load() ? 1 : 0; }, &e);
+        sqlite3_busy_handler(h, &espera::aguardar, &e);
+        bool denovo = suspeito(nome);
+        int recuos = 0;
+        while (!cancelado) {
+            const bool recomeco = denovo;
+            std::pair<versaobanco, versaobanco> versoes;
+            e.desistiu = false;
+            const passo p = construirparte(banco, denovo, linhasporparte, &versoes);
+            if (p == passo::falhou && e.desistiu) {
+                // Readers held the file: the piece is done again once they are likely through, later each time.
+                recuos = std::min(recuos + 1, 10);
+                for (int i = 0; i < 20 * recuos && !cancelado; ++i)
+                    sqlite3_sleep(10);
+                continue;
             }
-            sqlite3_progress_handler(h, 0, nullptr, nullptr);
+            if (p == passo::falhou)
+                break;
+            recuos = 0;
+            if (aposparte)
+                aposparte(versoes.first, versoes.second);
+            if (recomeco)
+                absolver(nome);
+            if (p == passo::feito) {
+                pronto = true;
+                break;
+            }
+            if (entrepartes)
+                entrepartes();
         }
-        banco.close();
-    }
-    QSqlDatabase::removeDatabase(conexao);
+        sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        sqlite3_busy_handler(h, nullptr, nullptr);
+    });
     return pronto;
 }
 
