@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QThread>
 #include <QWidget>
 #include <memory>
 
@@ -116,15 +117,24 @@ void tst_recarga::voltandoajanela()
     for (int i = 0; i < 80; ++i)
         QVERIFY(m_amb->inserir(QDate(2026, 3, 15).addDays(i), QStringLiteral("lembrete %1").arg(i)));
     const bool indice = escritor == QLatin1String("indice");
+    // The build holds still after its first piece until the window is seen building.
+    std::atomic<bool> seguir{false};
     if (indice) {
         // Too large, by the bound set here, to be indexed at the open, as the program's windows open files.
         busca::definirconstrucao(false);
-        busca::definirconstrucaoempartes(10, {}, 20);
+        busca::definirconstrucaoempartes(
+            10,
+            [&seguir] {
+                for (int i = 0; i < 1000 && !seguir; ++i)
+                    QThread::msleep(10);
+            },
+            20);
     }
     frmprincipal* janela = m_amb->abrirprincipal();
     QVERIFY(janela);
     QTRY_VERIFY(janela->isActiveWindow());
     QVERIFY(janela->construindoindice() == indice);
+    seguir = true;
     QTRY_VERIFY(!janela->construindoindice());
     listalembretes* lista = janela->lstlista();
     lista->selecionarlinha(40);
